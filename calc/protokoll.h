@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Writes one titration record into a log file: a section named abschnitt with the entries
+// "Einwaage ", "Normalität ", "Titriermenge ", "Ergebnis " (each value a blank and the text)
+// and a separator line. A section of the same name already in the file takes the new values
+// in place. False when the file could not be written; it then is as it was.
+bool log_schreiben(const std::filesystem::path& datei, const std::string& abschnitt,
+                   const std::string& einwaage, const std::string& norm, const std::string& menge,
+                   const std::string& ergebnis);

@@ -1,0 +1,64 @@
+#include "Eingabefeld.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+QColor fenstergrau() {
+    return QColor(192, 192, 192);
+}
+
+Eingabefeld::Eingabefeld(const QString& name, QWidget* parent)
+    : QLineEdit(parent) {
+    setObjectName(name);
+}
+
+void Eingabefeld::setGrau(bool grau) {
+    m_grau = grau;
+    QPalette p = palette();
+    const QColor farbe =
+        grau ? fenstergrau() : QApplication::palette().color(QPalette::Active, QPalette::Base);
+    for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(gruppe, QPalette::Base, farbe);
+    setPalette(p);
+}
+
+void Eingabefeld::aktivieren() {
+    setGrau(false);
+    setReadOnly(false);
+}
+
+void Eingabefeld::warten() {
+    setGrau(true);
+    setReadOnly(true);
+}
+
+static bool ist_bestaetigung(const QKeyEvent* taste) {
+    const auto k = taste->key();
+    return (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) &&
+           !(taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool Eingabefeld::event(QEvent* ereignis) {
+    // QWidget::event moves the focus on Tab before keyPressEvent would see it.
+    if (ereignis->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Tab &&
+        ist_bestaetigung(static_cast<QKeyEvent*>(ereignis))) {
+        emit bestaetigt();
+        return true;
+    }
+    return QLineEdit::event(ereignis);
+}
+
+void Eingabefeld::keyPressEvent(QKeyEvent* ereignis) {
+    if (ist_bestaetigung(ereignis)) {
+        emit bestaetigt();
+        return;
+    }
+    QLineEdit::keyPressEvent(ereignis);
+}
+
+void Eingabefeld::mousePressEvent(QMouseEvent* ereignis) {
+    QLineEdit::mousePressEvent(ereignis);
+    if (ereignis->button() == Qt::LeftButton)
+        emit angeklickt();
+}

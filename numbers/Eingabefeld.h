@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A single-line entry field of a calculation window. Enter and Tab confirm it (Tab is taken
+// before Qt's focus chain sees it); a mouse click is reported, so the first field of a window
+// can start the entry over. The field never looks at its own state: what a confirmation means
+// is up to the window.
+class Eingabefeld : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit Eingabefeld(const QString& name, QWidget* parent = nullptr);
+
+    // Grey (waiting or confirmed) or the platform's standard text-field colour (active).
+    void setGrau(bool grau);
+    bool istGrau() const { return m_grau; }
+
+    // Active: standard colour, editable. Waiting: grey and locked.
+    void aktivieren();
+    void warten();
+
+signals:
+    void bestaetigt();
+    void angeklickt();
+
+protected:
+    bool event(QEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+
+private:
+    bool m_grau = false;
+};
+
+// The grey of the windows, of their result labels and of waiting fields.
+QColor fenstergrau();

@@ -1,0 +1,6 @@
+#include "Speicher.h"
+
+Speicher& Speicher::instanz() {
+    static Speicher speicher;
+    return speicher;
+}

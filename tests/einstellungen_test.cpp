@@ -1,0 +1,179 @@
+#include "einstellungen.h"
+
+#include "Speicher.h"
+#include "Testordner.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Meldung {
+    std::string text;
+    std::string titel;
+    bool operator==(const Meldung&) const = default;
+};
+
+const Meldung dichte_fehlerhaft{
+    "Die Einstellung für die Glycerindichte ist fehlerhaft oder nicht vorhanden !", "Achtung !"};
+const Meldung masse_pruefen{"Bitte überprüfen Sie die Einstellung der zulässigen Gesamtmasse",
+                            "Info !"};
+
+class Laden : public testing::Test {
+protected:
+    void SetUp() override {
+        Speicher& s = Speicher::instanz();
+        s.oben = s.links = s.gesamtmasse = s.glycerindichte = Speicher::unbelegt;
+    }
+
+    std::vector<Meldung> laden(const std::string& inhalt) {
+        datei_schreiben(ordner / "system.ini", inhalt);
+        std::vector<Meldung> meldungen;
+        variablen_laden(ordner.pfad(),
+                        [&](const std::string& text, const std::string& titel, Symbol) {
+                            meldungen.push_back({text, titel});
+                        });
+        return meldungen;
+    }
+
+    Testordner ordner;
+    const Speicher& speicher = Speicher::instanz();
+};
+
+TEST_F(Laden, typischeDatei) {
+    EXPECT_TRUE(laden("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n"
+                      "[Fenster]\r\ntop=2040\r\nleft=1920\r\n")
+                    .empty());
+    EXPECT_EQ(speicher.glycerindichte, "1,26");
+    EXPECT_EQ(speicher.gesamtmasse, "40000");
+    EXPECT_EQ(speicher.oben, "2040");
+    EXPECT_EQ(speicher.links, "1920");
+}
+
+struct Dichtefall {
+    const char* zeile; // the line of the density in section Setup, or "" for none
+    const char* gespeichert;
+};
+
+class Dichte : public Laden, public testing::WithParamInterface<Dichtefall> {};
+
+TEST_P(Dichte, wirdDurchTausendGeteiltOderGemeldet) {
+    const auto meldungen =
+        laden(std::string("[Setup]\r\n") + GetParam().zeile + "gesamtmasse=40000\r\n");
+    EXPECT_EQ(speicher.glycerindichte, GetParam().gespeichert);
+    const bool gemeldet = std::string(GetParam().gespeichert) == Speicher::unbelegt;
+    EXPECT_EQ(meldungen, gemeldet ? std::vector{dichte_fehlerhaft} : std::vector<Meldung>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Dichte,
+    testing::Values(Dichtefall{"glycerindichte=1260\r\n", "1,26"},
+                    Dichtefall{"glycerindichte=1261\r\n", "1,261"},
+                    Dichtefall{"glycerindichte=900\r\n", "0,9"},
+                    // The point counts as a thousands separator in the test, then becomes a
+                    // decimal comma: 1,26 / 1000.
+                    Dichtefall{"glycerindichte=1.26\r\n", "0,00126"},
+                    Dichtefall{"glycerindichte=abc\r\n", "Text1"},
+                    Dichtefall{"glycerindichte=\r\n", "Text1"}, Dichtefall{"", "Text1"},
+                    // A number as written, but none once its points became commas.
+                    Dichtefall{"glycerindichte=1.260,5\r\n", "Text1"},
+                    Dichtefall{"glycerindichte=1.2.6\r\n", "Text1"},
+                    // Cut after 24 characters, no message.
+                    Dichtefall{"glycerindichte=1260000000000000000000000000\r\n",
+                               "126000000000000000000"}));
+
+struct Massenfall {
+    const char* zeile;
+    const char* gespeichert;
+    bool gemeldet;
+};
+
+class Masse : public Laden, public testing::WithParamInterface<Massenfall> {};
+
+TEST_P(Masse, wirdImmerGespeichertUndAusserhalbDesBereichsGemeldet) {
+    const auto meldungen =
+        laden(std::string("[Setup]\r\nglycerindichte=1260\r\n") + GetParam().zeile);
+    EXPECT_EQ(speicher.gesamtmasse, GetParam().gespeichert);
+    EXPECT_EQ(meldungen, GetParam().gemeldet ? std::vector{masse_pruefen} : std::vector<Meldung>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Masse,
+                         testing::Values(Massenfall{"gesamtmasse=35000\r\n", "35000", false},
+                                         Massenfall{"gesamtmasse=42000\r\n", "42000", false},
+                                         Massenfall{"gesamtmasse=34999\r\n", "34999", true},
+                                         Massenfall{"gesamtmasse=42001\r\n", "42001", true},
+                                         Massenfall{"", "5", true},
+                                         Massenfall{"gesamtmasse=40.000\r\n", "40", true}));
+
+TEST_F(Laden, meldungenInDerReihenfolgeDerSchluessel) {
+    EXPECT_EQ(laden("[Fenster]\r\ntop=1\r\n"),
+              (std::vector<Meldung>{dichte_fehlerhaft, masse_pruefen}));
+}
+
+struct Positionsfall {
+    const char* fenster; // section Fenster
+    const char* oben;
+    const char* links;
+};
+
+class Position : public Laden, public testing::WithParamInterface<Positionsfall> {};
+
+TEST_P(Position, sechzehnBitOderZehn) {
+    laden(std::string("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n[Fenster]\r\n") +
+          GetParam().fenster);
+    EXPECT_EQ(speicher.oben, GetParam().oben);
+    EXPECT_EQ(speicher.links, GetParam().links);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Position,
+    testing::Values(Positionsfall{"", "10", "10"},
+                    Positionsfall{"top=-120\r\nleft=-45\r\n", "-120", "-45"},
+                    Positionsfall{"top=32767\r\nleft=-32768\r\n", "32767", "-32768"},
+                    Positionsfall{"top=32768\r\nleft=-32769\r\n", "10", "10"},
+                    Positionsfall{"top=99999999999\r\nleft=abc\r\n", "10", "0"}));
+
+TEST(Speichern, schreibtDiePositionUndLaesstAllesAndereStehen) {
+    Testordner ordner;
+    const std::string vorher = "; Karvolen\r\n[Setup]\r\nglycerindichte=1260\r\n"
+                               "gesamtmasse=40000\r\nfarbe=blau\r\n\r\n"
+                               "[Fenster]\r\ntop=2040\r\nleft=1920\r\n[Sonst]\r\nx=1\r\n";
+    datei_schreiben(ordner / "system.ini", vorher);
+    Speicher::instanz().oben = "3000";
+    Speicher::instanz().links = "-120";
+    ASSERT_TRUE(daten_speichern(ordner.pfad()));
+    std::string erwartet = vorher;
+    erwartet.replace(erwartet.find("top=2040\r\nleft=1920"), 19, "top=3000\r\nleft=-120");
+    EXPECT_EQ(datei_bytes(ordner / "system.ini"), erwartet);
+}
+
+TEST(Speichern, ohneFensterAbschnittWirdErAngehaengt) {
+    Testordner ordner;
+    datei_schreiben(ordner / "system.ini", "[Setup]\r\ngesamtmasse=40000\r\n");
+    Speicher::instanz().oben = "10";
+    Speicher::instanz().links = "20";
+    ASSERT_TRUE(daten_speichern(ordner.pfad()));
+    EXPECT_EQ(datei_bytes(ordner / "system.ini"),
+              "[Setup]\r\ngesamtmasse=40000\r\n[Fenster]\r\ntop=10\r\nleft=20\r\n");
+}
+
+TEST(Speichern, schreibgeschuetztMeldetFehlschlag) {
+    Testordner ordner;
+    datei_schreiben(ordner / "system.ini", "[Fenster]\r\ntop=1\r\nleft=2\r\n");
+    schreibschutz(ordner / "system.ini");
+    Speicher::instanz().oben = "10";
+    EXPECT_FALSE(daten_speichern(ordner.pfad()));
+    EXPECT_EQ(datei_bytes(ordner / "system.ini"), "[Fenster]\r\ntop=1\r\nleft=2\r\n");
+}
+
+TEST(Datei_check, nurEineGewoehnlicheDatei) {
+    Testordner ordner;
+    EXPECT_FALSE(Datei_check(ordner / "ffa.ini"));
+    datei_schreiben(ordner / "ffa.ini", "");
+    EXPECT_TRUE(Datei_check(ordner / "ffa.ini"));
+    std::filesystem::create_directory(ordner / "kat.ini");
+    EXPECT_FALSE(Datei_check(ordner / "kat.ini"));
+}
+
+} // namespace

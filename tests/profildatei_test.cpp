@@ -1,0 +1,178 @@
+#include "profildatei.h"
+
+#include "Testordner.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string beispiel = "[Setup]\r\n"
+                             "glycerindichte=1260\r\n"
+                             "gesamtmasse=40000\r\n"
+                             "; von Hand\r\n"
+                             "\r\n"
+                             "[Fenster]\r\n"
+                             "top=2040\r\n"
+                             "left=1920\r\n";
+
+class Profildatei : public testing::Test {
+protected:
+    Testordner ordner;
+    const std::filesystem::path datei = ordner / "system.ini";
+};
+
+TEST_F(Profildatei, textLesenOhneRuecksichtAufGrossUndKleinschreibung) {
+    datei_schreiben(datei, "[SETUP]\r\n  GlycerinDichte  =   1260  \r\n[fenster]\r\nTop=2040\r\n");
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25), "1260");
+    EXPECT_EQ(profil_text_lesen(datei, "Fenster", "top", "", 25), "2040");
+    // A key of another section is not found.
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "top", "vorgabe", 25), "vorgabe");
+}
+
+TEST_F(Profildatei, textLesenGibtDieVorgabeWennEtwasFehlt) {
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25), ""); // no file
+    datei_schreiben(datei, beispiel);
+    EXPECT_EQ(profil_text_lesen(datei, "Andere", "glycerindichte", "x", 25), "x");
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "fehlt", "x", 25), "x");
+    // A comment line is no entry.
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "; von Hand", "x", 25), "x");
+}
+
+TEST_F(Profildatei, textLesenKuerztAufPlatzMinusEins) {
+    datei_schreiben(datei, "[Setup]\r\nglycerindichte=123456789012345678901234567890\r\n");
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25),
+              "123456789012345678901234");
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 1), "");
+}
+
+TEST_F(Profildatei, liestWindows1252AlsUtf8) {
+    datei_schreiben(datei, "[Log]\r\nNormalit\xE4t = 0,1\r\n");
+    EXPECT_EQ(profil_text_lesen(datei, "log", "NORMALIT\xC3\x84T", "", 25), "0,1");
+    datei_schreiben(datei, "[Log]\r\nText=Gr\xFC\xDF\x65 \x80\r\n");
+    EXPECT_EQ(profil_text_lesen(datei, "Log", "Text", "", 25), "Grüße €");
+}
+
+TEST_F(Profildatei, byteOrderMarkVerdecktDenErstenAbschnittNicht) {
+    datei_schreiben(datei, "\xEF\xBB\xBF[Setup]\r\nglycerindichte=1260\r\nname=K\xC3\xA4se\r\n");
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25), "1260");
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "name", "", 25), "Käse");
+
+    ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "gesamtmasse", "40000"));
+    EXPECT_EQ(datei_bytes(datei),
+              "\xEF\xBB\xBF[Setup]\r\nglycerindichte=1260\r\nname=K\xC3\xA4se\r\n"
+              "gesamtmasse=40000\r\n");
+}
+
+struct Zahlfall {
+    const char* wert; // nullptr: the key is missing
+    long long erwartet;
+};
+
+class ZahlLesen : public testing::TestWithParam<Zahlfall> {
+protected:
+    Testordner ordner;
+};
+
+TEST_P(ZahlLesen, ziffernBisZumErstenAnderenZeichen) {
+    const auto datei = ordner / "system.ini";
+    const Zahlfall& f = GetParam();
+    datei_schreiben(datei, f.wert ? std::string("[Setup]\r\nwert=") + f.wert + "\r\n"
+                                  : std::string("[Setup]\r\n"));
+    EXPECT_EQ(profil_zahl_lesen(datei, "Setup", "wert", 5), f.erwartet)
+        << (f.wert ? f.wert : "(missing)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZahlLesen,
+                         testing::Values(Zahlfall{"40000", 40000}, Zahlfall{"40000,5", 40000},
+                                         Zahlfall{"40.000", 40}, Zahlfall{"abc", 0},
+                                         Zahlfall{nullptr, 5}, Zahlfall{"", 5}, Zahlfall{"   ", 5},
+                                         Zahlfall{"-120", -120}, Zahlfall{"+35", 35},
+                                         Zahlfall{"  17 kg", 17}, Zahlfall{"- 3", 0},
+                                         Zahlfall{"99999999999999999999999", LLONG_MAX}));
+
+TEST_F(Profildatei, schreibenErsetztNurDieZeileDesSchluessels) {
+    datei_schreiben(datei, beispiel);
+    ASSERT_TRUE(profil_text_schreiben(datei, "FENSTER", "Top", "-120"));
+    std::string erwartet = beispiel;
+    erwartet.replace(erwartet.find("top=2040"), 8, "Top=-120");
+    EXPECT_EQ(datei_bytes(datei), erwartet);
+}
+
+TEST_F(Profildatei, neuerSchluesselKommtHinterDieLetzteZeileSeinesAbschnitts) {
+    datei_schreiben(datei, beispiel);
+    ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "neu", "1"));
+    std::string erwartet = beispiel;
+    erwartet.insert(erwartet.find("\r\n[Fenster]"), "neu=1\r\n");
+    EXPECT_EQ(datei_bytes(datei), erwartet);
+
+    ASSERT_TRUE(profil_text_schreiben(datei, "Fenster", "breite", "3000"));
+    EXPECT_EQ(datei_bytes(datei), erwartet + "breite=3000\r\n");
+}
+
+TEST_F(Profildatei, neuerAbschnittKommtAnsEnde) {
+    datei_schreiben(datei, beispiel);
+    ASSERT_TRUE(profil_text_schreiben(datei, "Neu", "a", "b"));
+    EXPECT_EQ(datei_bytes(datei), beispiel + "[Neu]\r\na=b\r\n");
+}
+
+TEST_F(Profildatei, fehlendeDateiWirdAngelegt) {
+    ASSERT_TRUE(profil_schreiben(datei, "06.12.2026 14:05:09",
+                                 {{"Normalität ", " 0,1"}, {"Ergebnis ", " 2,82"}}));
+    EXPECT_EQ(datei_bytes(datei),
+              "[06.12.2026 14:05:09]\r\nNormalit\xE4t = 0,1\r\nErgebnis = 2,82\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(datei.c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+}
+
+TEST_F(Profildatei, zeilenOhneCrUndEineLetzteZeileOhneEndeBleibenErhalten) {
+    datei_schreiben(datei, "[A]\nx=1\n[B]\ny=2");
+    ASSERT_TRUE(profil_text_schreiben(datei, "A", "x", "9"));
+    EXPECT_EQ(datei_bytes(datei), "[A]\nx=9\n[B]\ny=2");
+    ASSERT_TRUE(profil_text_schreiben(datei, "B", "z", "3"));
+    EXPECT_EQ(datei_bytes(datei), "[A]\nx=9\n[B]\ny=2\r\nz=3\r\n");
+}
+
+TEST_F(Profildatei, zeilenumbruchImWertWirdZumLeerzeichen) {
+    datei_schreiben(datei, beispiel);
+    ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "gesamtmasse", "1\r\n[Fenster]\ntop=0"));
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "gesamtmasse", "", 100), "1  [Fenster] top=0");
+    EXPECT_EQ(profil_text_lesen(datei, "Fenster", "top", "", 25), "2040");
+}
+
+TEST_F(Profildatei, schreibgeschuetzteDateiBleibtUnveraendert) {
+    datei_schreiben(datei, beispiel);
+    schreibschutz(datei);
+    EXPECT_FALSE(profil_text_schreiben(datei, "Fenster", "top", "0"));
+    EXPECT_EQ(datei_bytes(datei), beispiel);
+}
+
+TEST_F(Profildatei, schreibgeschuetzterOrdnerBleibtUnveraendert) {
+    datei_schreiben(datei, beispiel);
+    schreibschutz(ordner.pfad());
+    EXPECT_FALSE(profil_text_schreiben(datei, "Fenster", "top", "0"));
+    EXPECT_FALSE(profil_text_schreiben(ordner / "ffa.ini", "A", "b", "c"));
+    EXPECT_EQ(datei_bytes(datei), beispiel);
+    EXPECT_FALSE(std::filesystem::exists(ordner / "ffa.ini"));
+}
+
+TEST_F(Profildatei, fehlenderOrdnerOderOrdnerAlsDatei) {
+    EXPECT_FALSE(profil_text_schreiben(ordner / "fehlt/system.ini", "A", "b", "c"));
+    std::filesystem::create_directory(datei);
+    EXPECT_FALSE(profil_text_schreiben(datei, "A", "b", "c"));
+}
+
+TEST_F(Profildatei, keineTemporaerenDateienBleibenZurueck) {
+    datei_schreiben(datei, beispiel);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(profil_text_schreiben(datei, "Fenster", "top", std::to_string(i)));
+    int dateien = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(ordner.pfad()))
+        ++dateien;
+    EXPECT_EQ(dateien, 1);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "TestUmgebung.h"
+
+#include "Speicher.h"
+
+#include <gtest/gtest.h>
+
+void TestDialoge::meldung(QWidget*, const QString& text, const QString& titel, Symbol symbol) {
+    aufrufe.push_back({Art::meldung, text, titel, symbol});
+    if (bei_meldung)
+        bei_meldung(aufrufe.back());
+}
+
+bool TestDialoge::frage(QWidget*, const QString& text, const QString& titel) {
+    aufrufe.push_back({Art::frage, text, titel, Symbol::frage});
+    if (antworten.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    const bool ja = antworten.front();
+    antworten.pop_front();
+    return ja;
+}
+
+std::optional<QString> TestDialoge::eingabe(QWidget*, const QString& aufforderung,
+                                            const QString& titel) {
+    aufrufe.push_back({Art::eingabe, aufforderung, titel, Symbol::keins});
+    if (eingaben.empty()) {
+        ADD_FAILURE() << "unexpected input box: " << aufforderung.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> antwort;
+    antwort.swap(eingaben.front());
+    eingaben.pop_front();
+    return antwort;
+}
+
+TestUmgebung::TestUmgebung()
+    : umgebung{dialoge, shell, uhr, ordner.pfad()} {}
+
+void speicher_belegen(const char* oben, const char* links, const char* gesamtmasse,
+                      const char* glycerindichte) {
+    Speicher& s = Speicher::instanz();
+    s.oben = oben;
+    s.links = links;
+    s.gesamtmasse = gesamtmasse;
+    s.glycerindichte = glycerindichte;
+}

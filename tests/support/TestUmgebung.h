@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Testordner.h"
+#include "Umgebung.h"
+
+#include <functional>
+
+#include <deque>
+#include <vector>
+
+// Dialogs answered from a script: every message, question and input box is recorded, questions
+// and input boxes take the next scripted answer. An unscripted question or input box fails the
+// test.
+class TestDialoge : public Dialoge {
+public:
+    enum class Art { meldung, frage, eingabe };
+    struct Aufruf {
+        Art art;
+        QString text; // the message, question or prompt
+        QString titel;
+        Symbol symbol = Symbol::keins;
+    };
+
+    void meldung(QWidget* eltern, const QString& text, const QString& titel,
+                 Symbol symbol) override;
+    bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
+    std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
+                                   const QString& titel) override;
+
+    std::deque<bool> antworten;                  // for questions: true is Yes
+    std::deque<std::optional<QString>> eingaben; // for input boxes: nothing is Cancel
+    std::vector<Aufruf> aufrufe;
+
+    // Runs once when a message is shown, before it returns (the state of the window while the
+    // modal box would be open can be checked there).
+    std::function<void(const Aufruf&)> bei_meldung;
+};
+
+class TestShell : public Shell {
+public:
+    void oeffnen(const QString& ziel) override { geoeffnet.push_back(ziel); }
+    std::vector<QString> geoeffnet;
+};
+
+class TestUhr : public Uhr {
+public:
+    QString datum() const override { return datum_text; }
+    QString zeit() const override { return zeit_text; }
+    QString datum_text = QStringLiteral("06.12.2026");
+    QString zeit_text = QStringLiteral("14:05:09");
+};
+
+// Fake dialogs, shell and clock, and an empty program directory of its own.
+struct TestUmgebung {
+    TestUmgebung();
+
+    TestDialoge dialoge;
+    TestShell shell;
+    TestUhr uhr;
+    Testordner ordner;
+    Umgebung umgebung;
+
+    std::filesystem::path pfad(const char* datei) const { return ordner / datei; }
+};
+
+// The store as the loader leaves it for a typical settings file.
+void speicher_belegen(const char* oben = "2040", const char* links = "1920",
+                      const char* gesamtmasse = "40000", const char* glycerindichte = "1,26");

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+// Controls that look the same in every window; each gets its object name.
+
+// A caption or prompt.
+QLabel* beschriftung(const QString& name, const QString& text, QWidget* eltern);
+
+// A label that shows a result: grey like the window, sunken, wide enough for a long number.
+QLabel* ergebnisfeld(const QString& name, QWidget* eltern);
+
+// A horizontal separator line.
+QFrame* linie(const QString& name, QWidget* eltern);

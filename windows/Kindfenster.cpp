@@ -1,0 +1,73 @@
+#include "Kindfenster.h"
+
+#include "Eingabefeld.h"
+#include "Speicher.h"
+#include "zahlen.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+// A position in the store; it always holds a number once the settings are loaded.
+int twips_aus_speicher(const std::string& text) {
+    const double wert = zahl_lesen(text);
+    return std::isfinite(wert) ? static_cast<int>(wert) : 0;
+}
+} // namespace
+
+Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString& titel,
+                         Rueckkehr rueckkehr, int oben_versatz, int links_versatz)
+    : m_umgebung(umgebung)
+    , m_rueckkehr(rueckkehr)
+    , m_oben_versatz(oben_versatz)
+    , m_links_versatz(links_versatz) {
+    setObjectName(name);
+    setWindowTitle(titel);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, fenstergrau());
+    setPalette(p);
+    setAutoFillBackground(true);
+    platzieren();
+}
+
+void Kindfenster::platzieren() {
+    const Speicher& speicher = Speicher::instanz();
+    m_position.setzen(*this, twips_aus_speicher(speicher.oben) + m_oben_versatz,
+                      twips_aus_speicher(speicher.links) + m_links_versatz);
+}
+
+void Kindfenster::meldeNichtDarstellbar() {
+    m_umgebung.dialoge.meldung(
+        this,
+        QStringLiteral("Mit diesen Zahlen ist das Ergebnis zu groß oder zu klein, um es "
+                       "anzuzeigen. Bitte überprüfen Sie die Eingaben !"),
+        QStringLiteral("Fehler !"), Symbol::keins);
+}
+
+QPushButton* Kindfenster::zurueckKnopf(const QString& beschriftung) {
+    auto* knopf = new QPushButton(beschriftung, this);
+    knopf->setObjectName(QStringLiteral("zurück"));
+    connect(knopf, &QPushButton::clicked, this, &Kindfenster::zurueck);
+    return knopf;
+}
+
+void Kindfenster::zurueck() {
+    if (m_zurueckgekehrt)
+        return;
+    m_zurueckgekehrt = true;
+    if (m_rueckkehr == Rueckkehr::voll) {
+        Speicher& speicher = Speicher::instanz();
+        speicher.oben = std::to_string(oben());
+        speicher.links = std::to_string(links());
+    }
+    emit zurueckgekehrt(m_rueckkehr);
+    close();
+}
+
+void Kindfenster::closeEvent(QCloseEvent* ereignis) {
+    zurueck();
+    QWidget::closeEvent(ereignis);
+}

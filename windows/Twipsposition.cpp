@@ -1,0 +1,31 @@
+#include "Twipsposition.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+int pixel(int twips) {
+    return static_cast<int>(
+        std::lround(static_cast<double>(twips) / Twipsposition::twips_pro_pixel));
+}
+} // namespace
+
+void Twipsposition::setzen(QWidget& fenster, int oben, int links) {
+    m_gesetzt = true;
+    m_oben = oben;
+    m_links = links;
+    fenster.move(pixel(links), pixel(oben));
+}
+
+bool Twipsposition::unbewegt(const QWidget& fenster) const {
+    return m_gesetzt && fenster.pos() == QPoint(pixel(m_links), pixel(m_oben));
+}
+
+int Twipsposition::oben(const QWidget& fenster) const {
+    return unbewegt(fenster) ? m_oben : fenster.pos().y() * twips_pro_pixel;
+}
+
+int Twipsposition::links(const QWidget& fenster) const {
+    return unbewegt(fenster) ? m_links : fenster.pos().x() * twips_pro_pixel;
+}

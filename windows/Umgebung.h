@@ -1,0 +1,49 @@
+#pragma once
+
+#include "einstellungen.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+class QWidget;
+
+// What a window needs of the platform. Windows never open a message box, an input box or the
+// shell, never read the clock and never look for the program's directory by themselves; they
+// ask these objects, which the program fills with the real thing and a test with a script.
+
+class Dialoge {
+public:
+    virtual ~Dialoge() = default;
+    // A modal message with one OK button.
+    virtual void meldung(QWidget* eltern, const QString& text, const QString& titel,
+                         Symbol symbol) = 0;
+    // A modal question with Yes and No; true for Yes.
+    virtual bool frage(QWidget* eltern, const QString& text, const QString& titel) = 0;
+    // A modal input box without default text; nothing on Cancel.
+    virtual std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
+                                           const QString& titel) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Hands a file path or a mailto address to the user's default program.
+    virtual void oeffnen(const QString& ziel) = 0;
+};
+
+// The texts of the main window's date and time labels.
+class Uhr {
+public:
+    virtual ~Uhr() = default;
+    virtual QString datum() const = 0; // 06.12.2026
+    virtual QString zeit() const = 0;  // 14:05:09
+};
+
+struct Umgebung {
+    Dialoge& dialoge;
+    Shell& shell;
+    const Uhr& uhr;
+    std::filesystem::path verzeichnis; // the program's directory, where its files live
+};
