@@ -1,0 +1,338 @@
+#include "geschwindigkeit.h"
+
+#include "Eingabefeld.h"
+#include "TestUmgebung.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failure output for texts.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The shared message for a result that is no finite number, as the base window words it.
+QString nicht_darstellbar_text() {
+    struct Fenster : Kindfenster {
+        using Kindfenster::Kindfenster;
+        using Kindfenster::meldeNichtDarstellbar;
+    };
+    TestUmgebung t;
+    Fenster f(t.umgebung, QStringLiteral("x"), QStringLiteral("x"), Rueckkehr::voll);
+    f.meldeNichtDarstellbar();
+    return t.dialoge.aufrufe.at(0).text;
+}
+
+// The window as the main window opens it, shown and active so that the focus is real.
+class Produktion {
+public:
+    Produktion() {
+        speicher_belegen();
+        fenster = new geschwindigkeit(t.umgebung);
+        oel = fenster->findChild<Eingabefeld*>(QStringLiteral("öl"));
+        zeit = fenster->findChild<Eingabefeld*>(QStringLiteral("zeit"));
+        speed = fenster->findChild<QLabel*>(QStringLiteral("speed"));
+        zurueck = fenster->findChild<QPushButton*>(QStringLiteral("zurück"));
+        fenster->show();
+        QApplication::setActiveWindow(fenster);
+        aktiv = QTest::qWaitForWindowActive(fenster);
+    }
+    ~Produktion() { delete fenster.data(); }
+
+    // Types into whatever field has the focus, as a user does, and confirms with the key.
+    void tippen(const QString& text, Qt::Key taste = Qt::Key_Return) {
+        QWidget* ziel = QApplication::focusWidget();
+        ASSERT_NE(ziel, nullptr);
+        QTest::keyClicks(ziel, text);
+        QTest::keyClick(ziel, taste);
+    }
+
+    // After a calculation or a text that is no number: both fields grey and locked, the focus
+    // on "Zurück".
+    void erwarte_abgeschlossen() const {
+        EXPECT_TRUE(oel->istGrau());
+        EXPECT_TRUE(oel->isReadOnly());
+        EXPECT_TRUE(zeit->istGrau());
+        EXPECT_TRUE(zeit->isReadOnly());
+        EXPECT_TRUE(zurueck->hasFocus());
+    }
+
+    // As after loading, with the focus in the stock.
+    void erwarte_leer() const {
+        EXPECT_EQ(oel->text(), QString());
+        EXPECT_EQ(zeit->text(), QString());
+        EXPECT_EQ(speed->text(), QString());
+        EXPECT_FALSE(oel->istGrau());
+        EXPECT_FALSE(oel->isReadOnly());
+        EXPECT_TRUE(zeit->istGrau());
+        EXPECT_TRUE(zeit->isReadOnly());
+        EXPECT_TRUE(oel->hasFocus());
+    }
+
+    TestUmgebung t;
+    QPointer<geschwindigkeit> fenster;
+    Eingabefeld* oel;
+    Eingabefeld* zeit;
+    QLabel* speed;
+    QPushButton* zurueck;
+    bool aktiv = false;
+};
+
+TEST(geschwindigkeit, BeschriftungenUndLadezustand) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    EXPECT_EQ(w.fenster->objectName(), "geschwindigkeit");
+    EXPECT_EQ(w.fenster->windowTitle(), "Produktionsgeschwindigkeit");
+    EXPECT_EQ(w.fenster->rueckkehr(), Rueckkehr::voll);
+
+    auto text = [&w](const char* name) {
+        const auto* label = w.fenster->findChild<QLabel*>(QString::fromUtf8(name));
+        return label ? label->text() : QStringLiteral("<fehlt>");
+    };
+    EXPECT_EQ(text("Label1"), "vorrätiges Öl in Liter");
+    EXPECT_EQ(text("Label2"), "Zeit bis zu nächsten Lieferung in Stunden");
+    EXPECT_EQ(text("Label4"), "theoretische Produktionsgeschwindigkeit");
+    EXPECT_EQ(text("Label3"), "kg/h");
+    ASSERT_NE(w.zurueck, nullptr);
+    EXPECT_EQ(w.zurueck->text(), "Zurück");
+
+    w.erwarte_leer();
+}
+
+TEST(geschwindigkeit, EnterUndTabFuehrenDurchDieFelder) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+
+    w.tippen("1000", Qt::Key_Tab);
+    EXPECT_TRUE(w.oel->istGrau());
+    EXPECT_TRUE(w.oel->isReadOnly());
+    EXPECT_FALSE(w.zeit->istGrau());
+    EXPECT_FALSE(w.zeit->isReadOnly());
+    EXPECT_TRUE(w.zeit->hasFocus());
+    EXPECT_EQ(w.speed->text(), QString());
+
+    w.tippen("24", Qt::Key_Tab);
+    EXPECT_EQ(w.speed->text(), "38");
+    w.erwarte_abgeschlossen();
+}
+
+struct Fall {
+    const char* name;
+    const char* oel;
+    const char* zeit;
+    // The fields once rounded to whole numbers, and the rate.
+    const char* oel_danach;
+    const char* zeit_danach;
+    const char* speed;
+};
+
+std::ostream& operator<<(std::ostream& os, const Fall& f) {
+    return os << f.name;
+}
+
+std::string fallname(const testing::TestParamInfo<Fall>& info) {
+    return info.param.name;
+}
+
+const Fall beispiele[] = {
+    {"l1000_h24", "1000", "24", "1000", "24", "38"},
+    {"l900_h10", "900", "10", "900", "10", "81"},
+    {"l500_h7", "500", "7", "500", "7", "64"},
+    // No point-to-comma step: the point separates thousands.
+    {"tausenderpunkt", "1.000", "24", "1000", "24", "38"},
+    {"punkt_liest_fuenfzehn", "1.5", "1", "15", "1", "14"},
+    {"zeit_mit_punkt", "100", "1.5", "100", "15", "6"},
+    {"oel_gerundet_vor_dem_rechnen", "12,7", "1", "13", "1", "12"},
+    {"zeit_1_5_wird_2", "100", "1,5", "100", "2", "45"},
+    {"zeit_2_5_wird_2", "90", "2,5", "90", "2", "40"},
+    {"halb_zur_geraden", "415", "3", "415", "3", "124"},
+};
+
+class Beispiele : public testing::TestWithParam<Fall> {};
+
+INSTANTIATE_TEST_SUITE_P(geschwindigkeit, Beispiele, testing::ValuesIn(beispiele), fallname);
+
+TEST_P(Beispiele, RundetDieFelderUndZeigtDieRate) {
+    const Fall& f = GetParam();
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    w.tippen(f.oel);
+    w.tippen(f.zeit);
+
+    EXPECT_EQ(w.oel->text(), QString::fromUtf8(f.oel_danach));
+    EXPECT_EQ(w.zeit->text(), QString::fromUtf8(f.zeit_danach));
+    EXPECT_EQ(w.speed->text(), QString::fromUtf8(f.speed));
+    EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
+    w.erwarte_abgeschlossen();
+}
+
+const Fall nicht_positiv[] = {
+    {"zeit_0_4_wird_0", "100", "0,4", "100", "0", ""},
+    {"zeit_0_5_wird_0", "100", "0,5", "100", "0", ""},
+    {"zeit_null", "100", "0", "100", "0", ""},
+    {"zeit_negativ", "100", "-1", "100", "-1", ""},
+    {"oel_null", "0", "10", "0", "10", ""},
+    {"oel_minus_drei", "-3", "10", "-3", "10", ""},
+    {"oel_0_4_wird_0", "0,4", "10", "0", "10", ""},
+    {"beide_null_eine_meldung", "0", "0", "0", "0", ""},
+};
+
+class NichtPositiv : public testing::TestWithParam<Fall> {};
+
+INSTANTIATE_TEST_SUITE_P(geschwindigkeit, NichtPositiv, testing::ValuesIn(nicht_positiv), fallname);
+
+TEST_P(NichtPositiv, MeldetMitFehlerUndBeginntImOelNeu) {
+    const Fall& f = GetParam();
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    QString oel_bei_meldung;
+    QString zeit_bei_meldung;
+    w.t.dialoge.bei_meldung = [&](const TestDialoge::Aufruf&) {
+        oel_bei_meldung = w.oel->text();
+        zeit_bei_meldung = w.zeit->text();
+    };
+    w.tippen(f.oel);
+    w.tippen(f.zeit);
+
+    ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
+    const auto& meldung = w.t.dialoge.aufrufe[0];
+    EXPECT_EQ(meldung.art, TestDialoge::Art::meldung);
+    EXPECT_EQ(meldung.text, "Mit diesen Zahlen kann man nicht rechnen !");
+    EXPECT_EQ(meldung.titel, "Fehler !");
+    EXPECT_EQ(meldung.symbol, Symbol::keins);
+    // The rounded values stand in the fields while the box is open.
+    EXPECT_EQ(oel_bei_meldung, QString::fromUtf8(f.oel_danach));
+    EXPECT_EQ(zeit_bei_meldung, QString::fromUtf8(f.zeit_danach));
+
+    w.erwarte_leer();
+    // The window takes a new entry at once.
+    w.tippen("900");
+    w.tippen("10");
+    EXPECT_EQ(w.speed->text(), "81");
+}
+
+const Fall keine_zahlen[] = {
+    {"zeit_buchstaben", "100", "abc", "100", "abc", ""},
+    {"oel_buchstaben", "abc", "10", "abc", "10", ""},
+    {"oel_leer", "", "10", "", "10", ""},
+    {"zeit_leer", "100", "", "100", "", ""},
+    // The numeric test comes before the rounding: nothing is rounded.
+    {"oel_bleibt_ungerundet", "12,7", "2 h", "12,7", "2 h", ""},
+};
+
+class KeineZahl : public testing::TestWithParam<Fall> {};
+
+INSTANTIATE_TEST_SUITE_P(geschwindigkeit, KeineZahl, testing::ValuesIn(keine_zahlen), fallname);
+
+TEST_P(KeineZahl, EndetStummMitDemFokusAufZurueck) {
+    const Fall& f = GetParam();
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    w.tippen(f.oel);
+    w.tippen(f.zeit);
+
+    EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
+    EXPECT_EQ(w.oel->text(), QString::fromUtf8(f.oel_danach));
+    EXPECT_EQ(w.zeit->text(), QString::fromUtf8(f.zeit_danach));
+    EXPECT_EQ(w.speed->text(), QString());
+    w.erwarte_abgeschlossen();
+
+    // Only a click into the stock starts over.
+    QTest::mouseClick(w.oel, Qt::LeftButton);
+    w.erwarte_leer();
+}
+
+TEST(geschwindigkeit, KlickInsOelBeginntNeu) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    w.tippen("1000");
+    w.tippen("24");
+    ASSERT_EQ(w.speed->text(), "38");
+
+    QTest::mouseClick(w.oel, Qt::LeftButton);
+    w.erwarte_leer();
+
+    // In the middle of an entry, the confirmed stock is emptied as well.
+    w.tippen("500");
+    QTest::keyClicks(w.zeit, "7");
+    QTest::mouseClick(w.oel, Qt::LeftButton);
+    w.erwarte_leer();
+}
+
+TEST(geschwindigkeit, EnterInDerZeitNachEinemKlickRechnetNochEinmal) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    w.tippen("12,7");
+    w.tippen("1");
+    ASSERT_EQ(w.speed->text(), "12");
+
+    QTest::mouseClick(w.zeit, Qt::LeftButton);
+    ASSERT_TRUE(w.zeit->hasFocus());
+    QTest::keyClick(w.zeit, Qt::Key_Return);
+    EXPECT_EQ(w.oel->text(), "13");
+    EXPECT_EQ(w.speed->text(), "12");
+    EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
+    w.erwarte_abgeschlossen();
+}
+
+TEST(geschwindigkeit, WirdDasFensterAktivStehtDerFokusImOel) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    w.tippen("1000");
+    w.tippen("24");
+    ASSERT_TRUE(w.zurueck->hasFocus());
+
+    // The user switches to another window and comes back.
+    QWidget anderes;
+    anderes.setObjectName(QStringLiteral("anderes"));
+    anderes.show();
+    QApplication::setActiveWindow(&anderes);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+    QApplication::setActiveWindow(w.fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.fenster));
+
+    EXPECT_EQ(QApplication::focusWidget(), w.oel);
+    // The stock stays locked: the focus alone does not start over.
+    EXPECT_TRUE(w.oel->isReadOnly());
+    EXPECT_EQ(w.speed->text(), "38");
+}
+
+TEST(geschwindigkeit, UnendlicheRateWirdNichtGezeigt) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    // Digits beyond the range of a double read as infinity; such a text stays as typed.
+    const QString riesig = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    w.tippen(riesig);
+    w.tippen("1");
+
+    ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, nicht_darstellbar_text());
+    EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
+    EXPECT_EQ(w.speed->text(), QString());
+    EXPECT_EQ(w.oel->text(), riesig);
+    EXPECT_EQ(w.zeit->text(), "1");
+    w.erwarte_abgeschlossen();
+}
+
+TEST(geschwindigkeit, ZurueckGibtDieVolleRueckkehr) {
+    Produktion w;
+    ASSERT_TRUE(w.aktiv);
+    QSignalSpy rueckkehr(w.fenster.data(), &Kindfenster::zurueckgekehrt);
+    QTest::mouseClick(w.zurueck, Qt::LeftButton);
+
+    ASSERT_EQ(rueckkehr.size(), 1);
+    EXPECT_EQ(rueckkehr[0][0].value<Rueckkehr>(), Rueckkehr::voll);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.fenster.isNull(); }));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "Titrationsfenster.h"
+
+#include "Bausteine.h"
+#include "Eingabefeld.h"
+#include "Eingabefolge.h"
+#include "protokoll.h"
+#include "titration.h"
+#include "zahlen.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// What tells the two titrations apart.
+struct Ausfuehrung {
+    QString name;
+    QString titel;
+    QString einwaage;
+    QString norm;
+    QString menge;
+    QString einheit_name;
+    QString einheit;
+    double (*formel)(double einwaage_g, double normalitaet, double menge_ml);
+    const char* logdatei;
+};
+
+const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
+    static const Ausfuehrung ffa{QStringLiteral("ffa_berechnung"),
+                                 QStringLiteral("FFA-Berechnung"),
+                                 QStringLiteral("Einwaage Öl in g"),
+                                 QStringLiteral("Normalität der KOH - Lösung"),
+                                 QStringLiteral("verbrauchte KOH - Lösung in ml"),
+                                 QStringLiteral("Label4"),
+                                 QStringLiteral("% FFA"),
+                                 &ffa_berechnen,
+                                 "ffa.ini"};
+    static const Ausfuehrung kat{QStringLiteral("kat_berechnung"),
+                                 QStringLiteral("Katalysator-Berechnung"),
+                                 QStringLiteral("Einwaage Katalysator in g"),
+                                 QStringLiteral("Normalität der HCl - Lösung"),
+                                 QStringLiteral("verbrauchte HCl - Lösung in ml"),
+                                 QStringLiteral("Label5"),
+                                 QStringLiteral("% KOH"),
+                                 &kat_berechnen,
+                                 "kat.ini"};
+    return art == Titrationsfenster::Art::ffa ? ffa : kat;
+}
+
+std::string text_von(const Eingabefeld* feld) {
+    return feld->text().toStdString();
+}
+
+double wert_von(const Eingabefeld* feld) {
+    return zahl_lesen(text_von(feld));
+}
+
+} // namespace
+
+Titrationsfenster::Titrationsfenster(Art art, Umgebung& umgebung)
+    : Kindfenster(umgebung, ausfuehrung(art).name, ausfuehrung(art).titel, Rueckkehr::voll)
+    , m_art(art) {
+    const Ausfuehrung& a = ausfuehrung(art);
+
+    m_einwaage = new Eingabefeld(QStringLiteral("einwaage"), this);
+    m_norm = new Eingabefeld(QStringLiteral("norm"), this);
+    m_menge = new Eingabefeld(QStringLiteral("menge"), this);
+    m_ergebnis = ergebnisfeld(QStringLiteral("ergebnis"), this);
+    m_zurueck = zurueckKnopf();
+
+    auto* raster = new QGridLayout(this);
+    raster->setSizeConstraint(QLayout::SetFixedSize);
+    raster->addWidget(beschriftung(QStringLiteral("Label1"), a.einwaage, this), 0, 0);
+    raster->addWidget(m_einwaage, 0, 1);
+    raster->addWidget(beschriftung(QStringLiteral("Label2"), a.norm, this), 1, 0);
+    raster->addWidget(m_norm, 1, 1);
+    raster->addWidget(beschriftung(QStringLiteral("Label3"), a.menge, this), 2, 0);
+    raster->addWidget(m_menge, 2, 1);
+    raster->setRowMinimumHeight(3, 8); // some air between the inputs and the result
+    raster->addWidget(m_ergebnis, 4, 1);
+    raster->addWidget(beschriftung(a.einheit_name, a.einheit, this), 4, 2);
+    raster->addWidget(m_zurueck, 5, 1, 1, 2, Qt::AlignRight);
+    for (Eingabefeld* feld : {m_einwaage, m_norm, m_menge})
+        feld->setFixedWidth(m_ergebnis->minimumWidth());
+
+    // The mass stays unlocked once confirmed, normality and volume are locked.
+    m_folge = new Eingabefolge({{m_einwaage, false}, {m_norm, true}, {m_menge, true}}, this);
+    connect(m_folge, &Eingabefolge::letztes_bestaetigt, this, &Titrationsfenster::mengeBestaetigt);
+    connect(m_folge, &Eingabefolge::neu_begonnen, this, &Titrationsfenster::neuBegonnen);
+
+    m_folge->neu_beginnen();
+    m_einwaage->setFocus(Qt::OtherFocusReason);
+}
+
+void Titrationsfenster::mengeBestaetigt() {
+    m_menge->warten();
+    m_zurueck->setFocus(Qt::OtherFocusReason);
+    berechnen();
+}
+
+void Titrationsfenster::neuBegonnen() {
+    m_ergebnis->clear();
+}
+
+void Titrationsfenster::berechnen() {
+    const std::array<Eingabefeld*, 3> felder{m_einwaage, m_norm, m_menge};
+
+    // The user sees the comma that the numbers are read with, and the log gets it too.
+    for (Eingabefeld* feld : felder)
+        feld->setText(QString::fromStdString(punkt_zu_komma(text_von(feld))));
+
+    // Not a number: the entry ends without a word and everything stays as it is, until a
+    // click into the first field starts over.
+    for (const Eingabefeld* feld : felder) {
+        if (!ist_zahl(text_von(feld)))
+            return;
+    }
+
+    for (const Eingabefeld* feld : felder) {
+        if (!(wert_von(feld) > 0)) {
+            umgebung().dialoge.meldung(
+                this, QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
+                QStringLiteral("guter Versuch - aber war nichts !"), Symbol::keins);
+            // The focus stays on "Zurück" until the user clicks into the first field.
+            m_folge->neu_beginnen();
+            m_ergebnis->clear();
+            return;
+        }
+    }
+
+    const double prozent =
+        ausfuehrung(m_art).formel(wert_von(m_einwaage), wert_von(m_norm), wert_von(m_menge));
+    if (!std::isfinite(prozent)) {
+        // Inputs at the edge of what a double holds; such a result is neither shown nor logged,
+        // and no earlier result may stand beside these inputs.
+        m_ergebnis->clear();
+        meldeNichtDarstellbar();
+        return;
+    }
+    m_ergebnis->setText(QString::fromStdString(zahl_anzeigen(prozent)));
+    protokollieren();
+}
+
+void Titrationsfenster::protokollieren() {
+    const Umgebung& u = umgebung();
+    const QString abschnitt = u.uhr.datum() + QLatin1Char(' ') + u.uhr.zeit();
+    const std::filesystem::path datei = u.verzeichnis / ausfuehrung(m_art).logdatei;
+    // The record takes the texts as the window shows them now, the result included.
+    const bool geschrieben =
+        log_schreiben(datei, abschnitt.toStdString(), text_von(m_einwaage), text_von(m_norm),
+                      text_von(m_menge), m_ergebnis->text().toStdString());
+    if (!geschrieben) {
+        // The result stays on screen; the user learns only that it is missing from the log.
+        umgebung().dialoge.meldung(
+            this,
+            QStringLiteral("Die Berechnung konnte nicht in die Logdatei '%1' eingetragen werden. "
+                           "Bitte prüfen Sie, ob der Ordner beschreibbar ist und der Datenträger "
+                           "noch Platz hat !")
+                .arg(QString::fromStdU16String(datei.u16string())),
+            QStringLiteral("Fehler !"), Symbol::keins);
+    }
+}
