@@ -1,0 +1,396 @@
+#include "glycerinsetup_fenster.h"
+
+#include "Eingabefeld.h"
+#include "Speicher.h"
+#include "TestUmgebung.h"
+#include "einstellungen.h"
+#include "glycerin_berechnung.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Art = TestDialoge::Art;
+
+const QString erfolg = QStringLiteral("Die Einstellung wurde erfolgreich geändert !");
+
+// A settings file as the program ships it, with a line of the user's own and an empty line,
+// which every write must leave as they are.
+const std::string datei_vorher = "[Setup]\r\n"
+                                 "glycerindichte=1260\r\n"
+                                 "gesamtmasse=41000\r\n"
+                                 "; von Hand\r\n"
+                                 "\r\n"
+                                 "[Fenster]\r\n"
+                                 "top=2040\r\n"
+                                 "left=1920\r\n";
+
+// The file with one line replaced.
+std::string mit_zeile(const std::string& alt, const std::string& neu) {
+    std::string bytes = datei_vorher;
+    const auto stelle = bytes.find(alt + "\r\n");
+    bytes.replace(stelle, alt.size(), neu);
+    return bytes;
+}
+
+class Glycerinsetup : public testing::Test {
+protected:
+    void SetUp() override {
+        speicher_belegen("2040", "1920", "41000", "1,26");
+        datei_schreiben(datei, datei_vorher);
+    }
+    void TearDown() override {
+        delete fenster.data();
+        delete rechner.data();
+    }
+
+    void oeffnen() {
+        fenster = new glycerinsetup_fenster(t.umgebung);
+        fenster->show();
+        QApplication::setActiveWindow(fenster);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    }
+
+    QLineEdit* feld(const char* name) const { return fenster->findChild<QLineEdit*>(name); }
+    QPushButton* knopf(const char* name) const { return fenster->findChild<QPushButton*>(name); }
+
+    // Clicks the button; the input box gets the answer (nothing: Cancel).
+    void aendern(const char* knopfname, std::optional<QString> antwort) {
+        t.dialoge.eingaben.push_back(std::move(antwort));
+        QTest::mouseClick(knopf(knopfname), Qt::LeftButton);
+    }
+
+    std::vector<TestDialoge::Aufruf> aufrufe(Art art) const {
+        std::vector<TestDialoge::Aufruf> ergebnis;
+        for (const auto& a : t.dialoge.aufrufe) {
+            if (a.art == art)
+                ergebnis.push_back(a);
+        }
+        return ergebnis;
+    }
+
+    // Every message box of the window has an empty title and no icon.
+    void erwarteMeldungen(const std::vector<QString>& texte) const {
+        const auto meldungen = aufrufe(Art::meldung);
+        ASSERT_EQ(meldungen.size(), texte.size());
+        for (std::size_t i = 0; i < texte.size(); ++i) {
+            EXPECT_EQ(meldungen[i].text, texte[i]);
+            EXPECT_EQ(meldungen[i].titel, "");
+            EXPECT_EQ(meldungen[i].symbol, Symbol::keins);
+        }
+    }
+
+    // Nothing changed: the file byte for byte, the store, the window's fields.
+    void erwarteUnveraendert() const {
+        EXPECT_EQ(datei_bytes(datei), datei_vorher);
+        EXPECT_EQ(Speicher::instanz().glycerindichte, "1,26");
+        EXPECT_EQ(Speicher::instanz().gesamtmasse, "41000");
+        EXPECT_EQ(feld("dichte")->text(), "1,26");
+        EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
+    }
+
+    // The loading window as the main window opens it, after this window has gone back.
+    QString zuladungFuer(const char* leermasse) {
+        rechner = new glycerin_berechnung(t.umgebung);
+        rechner->show();
+        auto* feld = rechner->findChild<Eingabefeld*>("leermasse");
+        QTest::keyClicks(feld, leermasse);
+        QTest::keyClick(feld, Qt::Key_Return);
+        const QString ergebnis = rechner->findChild<QLabel*>("zuladung")->text();
+        delete rechner.data();
+        return ergebnis;
+    }
+
+    TestUmgebung t;
+    const std::filesystem::path datei = t.pfad("system.ini");
+    QPointer<glycerinsetup_fenster> fenster;
+    QPointer<glycerin_berechnung> rechner;
+};
+
+bool grau(const QLineEdit* f) {
+    return f->palette().color(QPalette::Base) == fenstergrau();
+}
+
+TEST_F(Glycerinsetup, zeigtDenSpeicherVersetztUeberDemHauptfenster) {
+    oeffnen();
+    EXPECT_EQ(fenster->objectName(), "glycerinsetup_fenster");
+    EXPECT_EQ(fenster->windowTitle(), "Glycerineinstellungen");
+    EXPECT_EQ(fenster->rueckkehr(), Rueckkehr::freigebend);
+    EXPECT_EQ(fenster->oben(), 2040 + 945);
+    EXPECT_EQ(fenster->links(), 1920 + 60);
+    EXPECT_EQ(fenster->findChild<QLabel*>("Label1")->text(),
+              "Glycerindichte in g/cm3:             :");
+    EXPECT_EQ(fenster->findChild<QLabel*>("Label2")->text(),
+              "max. Gesamtgewicht des Fahrzeugs in kg     :");
+    EXPECT_EQ(feld("dichte")->text(), "1,26");
+    EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
+    for (const char* name : {"dichte", "gesamtmasse"}) {
+        EXPECT_TRUE(feld(name)->isReadOnly()) << name;
+        EXPECT_TRUE(grau(feld(name))) << name;
+    }
+    EXPECT_EQ(knopf("g_ändern")->text(), "ändern");
+    EXPECT_EQ(knopf("m_ändern")->text(), "ändern");
+    EXPECT_EQ(knopf("zurück")->text(), "Zurück");
+}
+
+TEST_F(Glycerinsetup, zurueckGibtDasHauptfensterFreiOhneEsZuVerschieben) {
+    oeffnen();
+    std::vector<Rueckkehr> rueckgaben;
+    QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
+                     [&](Rueckkehr r) { rueckgaben.push_back(r); });
+    fenster->move(10, 10);
+    QTest::mouseClick(knopf("zurück"), Qt::LeftButton);
+    EXPECT_EQ(rueckgaben, std::vector<Rueckkehr>{Rueckkehr::freigebend});
+    EXPECT_EQ(Speicher::instanz().oben, "2040");
+    EXPECT_EQ(Speicher::instanz().links, "1920");
+    EXPECT_TRUE(t.dialoge.aufrufe.empty());
+}
+
+enum class Ausgang { angenommen, zu_niedrig, zu_hoch, still };
+
+struct Aenderungsfall {
+    const char* name;
+    std::optional<QString> antwort; // nothing: Cancel
+    Ausgang ausgang;
+    const char* datei = "";    // the new value in the file
+    const char* speicher = ""; // the new value in the store and the window
+};
+
+// Names the case in test listings.
+void PrintTo(const Aenderungsfall& f, std::ostream* os) {
+    if (!f.antwort)
+        *os << "Abbrechen";
+    else if (f.antwort->size() > 20)
+        *os << f.antwort->size() << " characters";
+    else
+        *os << '"' << f.antwort->toStdString() << '"';
+}
+
+const QString dichte_niedrig =
+    QStringLiteral("Die Glycerindichte ist zu niedrig ! Bitte überprüfen !");
+const QString dichte_hoch = QStringLiteral("Die Glycerindichte ist zu hoch ! Bitte überprüfen !");
+const QString masse_niedrig = QStringLiteral("Die Gesamtmasse ist zu niedrig ! Bitte überprüfen !");
+const QString masse_hoch = QStringLiteral("Die Gesamtmasse ist zu hoch ! Bitte überprüfen !");
+
+class DichteAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
+
+TEST_P(DichteAendern, pruefenSchreibenMelden) {
+    const Aenderungsfall& f = GetParam();
+    oeffnen();
+    aendern("g_ändern", f.antwort);
+
+    const auto eingaben = aufrufe(Art::eingabe);
+    ASSERT_EQ(eingaben.size(), 1u);
+    EXPECT_EQ(eingaben[0].text, "Bitte geben Sie die neue Glycerindichte ein !");
+    EXPECT_EQ(eingaben[0].titel, "Dichte ändern !");
+
+    switch (f.ausgang) {
+    case Ausgang::angenommen:
+        erwarteMeldungen({erfolg});
+        // only the one line is rewritten, CR LF kept
+        EXPECT_EQ(datei_bytes(datei),
+                  mit_zeile("glycerindichte=1260", std::string("glycerindichte=") + f.datei));
+        EXPECT_EQ(Speicher::instanz().glycerindichte, f.speicher);
+        EXPECT_EQ(feld("dichte")->text(), f.speicher);
+        EXPECT_EQ(Speicher::instanz().gesamtmasse, "41000");
+        EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
+        break;
+    case Ausgang::zu_niedrig:
+        erwarteMeldungen({dichte_niedrig});
+        erwarteUnveraendert();
+        break;
+    case Ausgang::zu_hoch:
+        erwarteMeldungen({dichte_hoch});
+        erwarteUnveraendert();
+        break;
+    case Ausgang::still:
+        erwarteMeldungen({});
+        erwarteUnveraendert();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DichteAendern,
+    testing::Values(
+        Aenderungsfall{"komma_1_2", "1,2", Ausgang::angenommen, "1200", "1,2"},
+        Aenderungsfall{"punkt_1_2", "1.2", Ausgang::angenommen, "1200", "1,2"},
+        Aenderungsfall{"grenze_0_9", "0,9", Ausgang::angenommen, "900", "0,9"},
+        Aenderungsfall{"gerundet_0_8999_zu_0_9", "0,8999", Ausgang::angenommen, "900", "0,9"},
+        Aenderungsfall{"grenze_1_25", "1,25", Ausgang::angenommen, "1250", "1,25"},
+        Aenderungsfall{"gerundet_1_2504_zu_1_25", "1,2504", Ausgang::angenommen, "1250", "1,25"},
+        Aenderungsfall{"drei_stellen_1_111", "1,111", Ausgang::angenommen, "1111", "1,111"},
+        Aenderungsfall{"gerundet_0_8994_zu_0_899", "0,8994", Ausgang::zu_niedrig},
+        Aenderungsfall{"null", "0", Ausgang::zu_niedrig},
+        Aenderungsfall{"negativ", "-1,2", Ausgang::zu_niedrig},
+        Aenderungsfall{"ueber_grenze_1_251", "1,251", Ausgang::zu_hoch},
+        // above the limit of 1250, however it is typed
+        Aenderungsfall{"komma_1_26", "1,26", Ausgang::zu_hoch},
+        Aenderungsfall{"punkt_1_26", "1.26", Ausgang::zu_hoch},
+        Aenderungsfall{"in_kg_pro_m3_1260", "1260", Ausgang::zu_hoch},
+        Aenderungsfall{"mehr_als_ein_double", QString(400, '9'), Ausgang::zu_hoch},
+        Aenderungsfall{"abbrechen", std::nullopt, Ausgang::still},
+        Aenderungsfall{"leer", "", Ausgang::still},
+        Aenderungsfall{"buchstaben", "abc", Ausgang::still},
+        Aenderungsfall{"zwei_kommas", "1,2,3", Ausgang::still},
+        // a number as typed, none once its points are commas
+        Aenderungsfall{"gruppiert_mit_komma", "1.000,5", Ausgang::still},
+        // no number as typed, though one after the point-to-comma step: the test runs first
+        Aenderungsfall{"punkt_am_anfang", ".9", Ausgang::still},
+        Aenderungsfall{"punkt_am_ende", "1.", Ausgang::still}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class MasseAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
+
+TEST_P(MasseAendern, pruefenSchreibenMelden) {
+    const Aenderungsfall& f = GetParam();
+    oeffnen();
+    aendern("m_ändern", f.antwort);
+
+    const auto eingaben = aufrufe(Art::eingabe);
+    ASSERT_EQ(eingaben.size(), 1u);
+    EXPECT_EQ(eingaben[0].text, "Bitte geben Sie die neue zul. Gesamtmasse in kg ein !");
+    EXPECT_EQ(eingaben[0].titel, "Gesamtmasse ändern !");
+
+    switch (f.ausgang) {
+    case Ausgang::angenommen:
+        erwarteMeldungen({erfolg});
+        EXPECT_EQ(datei_bytes(datei),
+                  mit_zeile("gesamtmasse=41000", std::string("gesamtmasse=") + f.datei));
+        EXPECT_EQ(Speicher::instanz().gesamtmasse, f.speicher);
+        EXPECT_EQ(feld("gesamtmasse")->text(), f.speicher);
+        EXPECT_EQ(Speicher::instanz().glycerindichte, "1,26");
+        EXPECT_EQ(feld("dichte")->text(), "1,26");
+        break;
+    case Ausgang::zu_niedrig:
+        erwarteMeldungen({masse_niedrig});
+        erwarteUnveraendert();
+        break;
+    case Ausgang::zu_hoch:
+        erwarteMeldungen({masse_hoch});
+        erwarteUnveraendert();
+        break;
+    case Ausgang::still:
+        erwarteMeldungen({});
+        erwarteUnveraendert();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, MasseAendern,
+    testing::Values(Aenderungsfall{"ohne_trenner", "40000", Ausgang::angenommen, "40000", "40000"},
+                    Aenderungsfall{"mit_punkt", "40.000", Ausgang::angenommen, "40000", "40000"},
+                    Aenderungsfall{"mit_komma", "40,000", Ausgang::angenommen, "40000", "40000"},
+                    Aenderungsfall{"grenze_38000", "38000", Ausgang::angenommen, "38000", "38000"},
+                    Aenderungsfall{"grenze_42000", "42000", Ausgang::angenommen, "42000", "42000"},
+                    Aenderungsfall{"unter_grenze_37999", "37999", Ausgang::zu_niedrig},
+                    Aenderungsfall{"punkt_3_800", "3.800", Ausgang::zu_niedrig},
+                    Aenderungsfall{"negativ", "-40000", Ausgang::zu_niedrig},
+                    Aenderungsfall{"ueber_grenze_42001", "42001", Ausgang::zu_hoch},
+                    // the comma is dropped: 400005
+                    Aenderungsfall{"komma_40000_5", "40000,5", Ausgang::zu_hoch},
+                    Aenderungsfall{"mehr_als_ein_double", QString(400, '9'), Ausgang::zu_hoch},
+                    Aenderungsfall{"abbrechen", std::nullopt, Ausgang::still},
+                    Aenderungsfall{"leer", "", Ausgang::still},
+                    Aenderungsfall{"buchstaben", "abc", Ausgang::still},
+                    Aenderungsfall{"leerzeichen_innen", "40 000", Ausgang::still}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that cannot be written: an error message instead of the success message,
+// and neither the file nor the store nor the window changes.
+struct Schreibfehlerfall {
+    const char* name;
+    const char* knopf;
+    const char* antwort;
+};
+
+// Names the case in test listings.
+void PrintTo(const Schreibfehlerfall& f, std::ostream* os) {
+    *os << f.knopf << ' ' << '"' << f.antwort << '"';
+}
+
+class Schreibfehler : public Glycerinsetup,
+                      public testing::WithParamInterface<Schreibfehlerfall> {};
+
+TEST_P(Schreibfehler, meldetDenFehlerUndAendertNichts) {
+    schreibschutz(datei);
+    oeffnen();
+    aendern(GetParam().knopf, QString(GetParam().antwort));
+
+    const auto meldungen = aufrufe(Art::meldung);
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_NE(meldungen[0].text, erfolg);
+    EXPECT_TRUE(meldungen[0].text.contains("system.ini")) << meldungen[0].text.toStdString();
+    EXPECT_TRUE(meldungen[0].text.contains("nicht")) << meldungen[0].text.toStdString();
+    EXPECT_EQ(meldungen[0].titel, "");
+    EXPECT_EQ(meldungen[0].symbol, Symbol::keins);
+    erwarteUnveraendert();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Schreibfehler,
+                         testing::Values(Schreibfehlerfall{"dichte", "g_ändern", "1,2"},
+                                         Schreibfehlerfall{"gesamtmasse", "m_ändern", "40000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Glycerinsetup, nachDerAenderungWirdDasFensterNeuPlatziert) {
+    oeffnen();
+    fenster->move(0, 0);
+    ASSERT_NE(fenster->oben(), 2040 + 945);
+    aendern("g_ändern", "1,2");
+    EXPECT_EQ(fenster->oben(), 2040 + 945);
+    EXPECT_EQ(fenster->links(), 1920 + 60);
+}
+
+TEST_F(Glycerinsetup, abgelehnteAenderungLaesstDasFensterWoEsIst) {
+    oeffnen();
+    fenster->move(30, 40);
+    aendern("g_ändern", "1,26");
+    EXPECT_EQ(fenster->pos(), QPoint(30, 40));
+}
+
+TEST_F(Glycerinsetup, dieNaechsteBerechnungNutztDieNeuenWerte) {
+    // (41000 - 15000) / 1,26 = 20634,9
+    ASSERT_EQ(zuladungFuer("15000"), "20635");
+
+    oeffnen();
+    aendern("g_ändern", "1,2");
+    QTest::mouseClick(knopf("zurück"), Qt::LeftButton);
+    // (41000 - 15000) / 1,2 = 21666,7
+    EXPECT_EQ(zuladungFuer("15000"), "21667");
+
+    oeffnen();
+    aendern("m_ändern", "42.000");
+    QTest::mouseClick(knopf("zurück"), Qt::LeftButton);
+    // (42000 - 15000) / 1,2 = 22500
+    EXPECT_EQ(zuladungFuer("15000"), "22500");
+}
+
+TEST_F(Glycerinsetup, dieAenderungUeberstehtEinenNeustart) {
+    oeffnen();
+    aendern("g_ändern", "1,2");
+    aendern("m_ändern", "39000");
+    erwarteMeldungen({erfolg, erfolg});
+
+    // A new start: an empty store, loaded from the file.
+    speicher_belegen("Text1", "Text1", "Text1", "Text1");
+    std::vector<std::string> meldungen;
+    variablen_laden(t.ordner.pfad(), [&](const std::string& text, const std::string&, Symbol) {
+        meldungen.push_back(text);
+    });
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(Speicher::instanz().glycerindichte, "1,2");
+    EXPECT_EQ(Speicher::instanz().gesamtmasse, "39000");
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "glycerin_berechnung.h"
+
+#include "Bausteine.h"
+#include "Eingabefeld.h"
+#include "Eingabefolge.h"
+#include "Speicher.h"
+#include "glycerin.h"
+#include "zahlen.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// A store value the calculation can use: a number above 0.
+bool positiv(double wert) {
+    return std::isfinite(wert) && wert > 0;
+}
+
+} // namespace
+
+glycerin_berechnung::glycerin_berechnung(Umgebung& umgebung)
+    : Kindfenster(umgebung, QStringLiteral("glycerin_berechnung"),
+                  QStringLiteral("Glycerinverladung"), Rueckkehr::voll) {
+    auto* label1 =
+        beschriftung(QStringLiteral("Label1"), QStringLiteral("Leergewicht des LKW in kg"), this);
+    m_leermasse = new Eingabefeld(QStringLiteral("leermasse"), this);
+    auto* label2 =
+        beschriftung(QStringLiteral("Label2"), QStringLiteral("mögliche Zuladung in Litern"), this);
+    m_zuladung = ergebnisfeld(QStringLiteral("zuladung"), this);
+    m_zurueck = zurueckKnopf();
+
+    auto* raster = new QGridLayout(this);
+    raster->setSizeConstraint(QLayout::SetFixedSize);
+    raster->addWidget(label1, 0, 0);
+    raster->addWidget(m_leermasse, 0, 1);
+    raster->addWidget(label2, 1, 0);
+    raster->addWidget(m_zuladung, 1, 1);
+    raster->addWidget(m_zurueck, 2, 1, Qt::AlignRight);
+    m_leermasse->setMinimumWidth(120);
+    m_leermasse->setAlignment(Qt::AlignRight);
+
+    // One field: Enter or Tab in it is the window's check-and-calculate step, a click into it
+    // starts over.
+    m_folge = new Eingabefolge({{m_leermasse, false}}, this);
+    connect(m_folge, &Eingabefolge::letztes_bestaetigt, this,
+            &glycerin_berechnung::pruefenUndBerechnen);
+    connect(m_folge, &Eingabefolge::neu_begonnen, this, &glycerin_berechnung::neuBegonnen);
+
+    m_folge->neu_beginnen();
+    m_leermasse->setFocus(Qt::OtherFocusReason);
+}
+
+void glycerin_berechnung::melden(const QString& text, const QString& titel) {
+    umgebung().dialoge.meldung(this, text, titel, Symbol::keins);
+}
+
+void glycerin_berechnung::neuBegonnen() {
+    m_zuladung->clear();
+}
+
+void glycerin_berechnung::neuBeginnen() {
+    m_folge->neu_beginnen();
+    m_zuladung->clear();
+    m_leermasse->setFocus(Qt::OtherFocusReason);
+}
+
+void glycerin_berechnung::pruefenUndBerechnen() {
+    // The numeric test runs on the text as typed, before its points become commas. A text
+    // such as "1.000,5" passes it but is no number afterwards; it is refused the same way.
+    const std::string getippt = m_leermasse->text().toStdString();
+    const std::string mit_komma = punkt_zu_komma(getippt);
+    if (!ist_zahl(getippt) || !ist_zahl(mit_komma)) {
+        melden(QStringLiteral("Die Leermasse muss eine Zahl sein !"), QStringLiteral("Fehler !"));
+        m_leermasse->clear();
+        m_leermasse->aktivieren();
+        return;
+    }
+    m_leermasse->setText(QString::fromStdString(mit_komma));
+
+    // The checks and the calculation use the whole number the user sees in the field. A
+    // weight beyond the range of a double has no display text; the field then keeps its text.
+    const double leermasse = zahl_runden(zahl_lesen(mit_komma), 0);
+    const std::string gerundet = zahl_anzeigen(leermasse);
+    if (!gerundet.empty())
+        m_leermasse->setText(QString::fromStdString(gerundet));
+
+    if (leermasse <= 0) {
+        melden(QStringLiteral("Mit dieser Zahl kann man nicht rechnen"),
+               QStringLiteral("guter Versuch - aber war nichts !"));
+        neuBeginnen();
+        return;
+    }
+    if (!ungewoehnlichesGewichtBestaetigt(leermasse))
+        return;
+
+    const Speicher& speicher = Speicher::instanz();
+    const double gesamtmasse = zahl_lesen(speicher.gesamtmasse);
+    const double dichte = zahl_lesen(speicher.glycerindichte);
+    if (!einstellungenBrauchbar(gesamtmasse, dichte)) {
+        m_zuladung->clear();
+        return;
+    }
+
+    const double zuladung = glycerin_berechnen(leermasse, gesamtmasse, dichte);
+    if (!std::isfinite(zuladung)) {
+        m_zuladung->clear();
+        meldeNichtDarstellbar();
+        return;
+    }
+    m_zuladung->setText(QString::fromStdString(zahl_anzeigen(zuladung)));
+    m_leermasse->setGrau(true);
+    m_zurueck->setFocus(Qt::OtherFocusReason);
+}
+
+bool glycerin_berechnung::ungewoehnlichesGewichtBestaetigt(double leermasse) {
+    QString frage;
+    if (leermasse > 20000)
+        frage =
+            QStringLiteral("Das Leergewicht des Fahrzeugs ist sehr hoch, trotzdem fortfahren ?");
+    else if (leermasse < 10000)
+        frage =
+            QStringLiteral("Das Leergewicht des Fahrzeugs ist sehr niedrig, trotzdem fortfahren ?");
+    else
+        return true;
+    if (umgebung().dialoge.frage(this, frage, QStringLiteral("Frage")))
+        return true;
+    m_leermasse->clear();
+    return false;
+}
+
+bool glycerin_berechnung::einstellungenBrauchbar(double gesamtmasse, double dichte) {
+    // The loader leaves a faulty density unset, and a total mass out of its range only
+    // reported; neither gives a load worth showing.
+    QString was;
+    if (!positiv(dichte) && !positiv(gesamtmasse))
+        was = QStringLiteral("Die Glycerindichte und die zulässige Gesamtmasse sind");
+    else if (!positiv(dichte))
+        was = QStringLiteral("Die Glycerindichte ist");
+    else if (!positiv(gesamtmasse))
+        was = QStringLiteral("Die zulässige Gesamtmasse ist");
+    else
+        return true;
+    melden(was + QStringLiteral(" nicht richtig eingestellt. Bitte stellen Sie im Hauptfenster "
+                                "unter \"Einstellungen\" - \"Glycerineinstellungen\" gültige "
+                                "Werte ein !"),
+           QStringLiteral("Fehler !"));
+    return false;
+}

@@ -1,0 +1,152 @@
+#include "glycerinsetup_fenster.h"
+
+#include "Bausteine.h"
+#include "Eingabefeld.h"
+#include "Speicher.h"
+#include "einstellungen.h"
+#include "profildatei.h"
+#include "zahlen.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// A value the user can read but not change here: grey like the window, locked.
+QLineEdit* anzeigefeld(const QString& name, QWidget* eltern) {
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setReadOnly(true);
+    QPalette p = feld->palette();
+    for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(gruppe, QPalette::Base, fenstergrau());
+    feld->setPalette(p);
+    feld->setMinimumWidth(100);
+    feld->setAlignment(Qt::AlignRight);
+    return feld;
+}
+
+QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    return k;
+}
+
+const char* const abschnitt = "Setup";
+
+} // namespace
+
+glycerinsetup_fenster::glycerinsetup_fenster(Umgebung& umgebung)
+    : Kindfenster(umgebung, QStringLiteral("glycerinsetup_fenster"),
+                  QStringLiteral("Glycerineinstellungen"), Rueckkehr::freigebend, 945, 60) {
+    auto* label1 = beschriftung(QStringLiteral("Label1"),
+                                QStringLiteral("Glycerindichte in g/cm3:             :"), this);
+    m_dichte = anzeigefeld(QStringLiteral("dichte"), this);
+    auto* g_aendern = knopf(QStringLiteral("g_ändern"), QStringLiteral("ändern"), this);
+    auto* label2 =
+        beschriftung(QStringLiteral("Label2"),
+                     QStringLiteral("max. Gesamtgewicht des Fahrzeugs in kg     :"), this);
+    m_gesamtmasse = anzeigefeld(QStringLiteral("gesamtmasse"), this);
+    auto* m_aendern = knopf(QStringLiteral("m_ändern"), QStringLiteral("ändern"), this);
+    auto* zurueck = zurueckKnopf();
+
+    auto* raster = new QGridLayout(this);
+    raster->setSizeConstraint(QLayout::SetFixedSize);
+    raster->addWidget(label1, 0, 0);
+    raster->addWidget(m_dichte, 0, 1);
+    raster->addWidget(g_aendern, 0, 2);
+    raster->addWidget(label2, 1, 0);
+    raster->addWidget(m_gesamtmasse, 1, 1);
+    raster->addWidget(m_aendern, 1, 2);
+    raster->addWidget(zurueck, 2, 2);
+
+    connect(g_aendern, &QPushButton::clicked, this, &glycerinsetup_fenster::dichteAendern);
+    connect(m_aendern, &QPushButton::clicked, this, &glycerinsetup_fenster::masseAendern);
+
+    laden();
+}
+
+void glycerinsetup_fenster::laden() {
+    const Speicher& speicher = Speicher::instanz();
+    m_dichte->setText(QString::fromStdString(speicher.glycerindichte));
+    m_gesamtmasse->setText(QString::fromStdString(speicher.gesamtmasse));
+    platzieren();
+}
+
+void glycerinsetup_fenster::melden(const QString& text) {
+    umgebung().dialoge.meldung(this, text, QString(), Symbol::keins);
+}
+
+bool glycerinsetup_fenster::schreiben(const char* schluessel, const std::string& wert) {
+    if (profil_text_schreiben(systemdatei(umgebung().verzeichnis), abschnitt, schluessel, wert))
+        return true;
+    melden(QStringLiteral("Die Einstellung konnte nicht in die Datei 'system.ini' geschrieben "
+                          "werden (ist sie schreibgeschützt ?). Die bisherige Einstellung "
+                          "bleibt erhalten !"));
+    return false;
+}
+
+void glycerinsetup_fenster::dichteAendern() {
+    const auto antwort = umgebung().dialoge.eingabe(
+        this, QStringLiteral("Bitte geben Sie die neue Glycerindichte ein !"),
+        QStringLiteral("Dichte ändern !"));
+    if (!antwort || antwort->isEmpty())
+        return;
+    // The numeric test runs on the answer as typed; one that is no number once its points
+    // became commas ("1.000,5") is dropped as silently.
+    const std::string getippt = antwort->toStdString();
+    const std::string mit_komma = punkt_zu_komma(getippt);
+    if (!ist_zahl(getippt) || !ist_zahl(mit_komma))
+        return;
+
+    // The file holds kg/m3, the store g/cm3.
+    const double produkt = zahl_runden(zahl_lesen(mit_komma), 3) * 1000;
+    const std::string kg_pro_m3 = zahl_anzeigen(produkt);
+    // A value beyond the range of a double has no text; it is compared as it is.
+    const double wert = kg_pro_m3.empty() ? produkt : zahl_lesen(kg_pro_m3);
+    if (wert < 900) {
+        melden(QStringLiteral("Die Glycerindichte ist zu niedrig ! Bitte überprüfen !"));
+        return;
+    }
+    if (wert > 1250) {
+        melden(QStringLiteral("Die Glycerindichte ist zu hoch ! Bitte überprüfen !"));
+        return;
+    }
+    if (!schreiben("glycerindichte", kg_pro_m3))
+        return;
+    Speicher::instanz().glycerindichte = zahl_anzeigen(wert / 1000);
+    melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
+    laden();
+}
+
+void glycerinsetup_fenster::masseAendern() {
+    const auto antwort = umgebung().dialoge.eingabe(
+        this, QStringLiteral("Bitte geben Sie die neue zul. Gesamtmasse in kg ein !"),
+        QStringLiteral("Gesamtmasse ändern !"));
+    if (!antwort || antwort->isEmpty())
+        return;
+    std::string text = antwort->toStdString();
+    if (!ist_zahl(text))
+        return;
+
+    // Whole kilograms: every separator typed counts as grouping.
+    std::erase_if(text, [](char c) { return c == '.' || c == ','; });
+    const double wert = zahl_lesen(text);
+    if (wert < 38000) {
+        melden(QStringLiteral("Die Gesamtmasse ist zu niedrig ! Bitte überprüfen !"));
+        return;
+    }
+    if (wert > 42000) {
+        melden(QStringLiteral("Die Gesamtmasse ist zu hoch ! Bitte überprüfen !"));
+        return;
+    }
+    if (!schreiben("gesamtmasse", text))
+        return;
+    melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
+    Speicher::instanz().gesamtmasse = text;
+    laden();
+}

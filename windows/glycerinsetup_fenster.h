@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Kindfenster.h"
+
+#include <string>
+
+class QLineEdit;
+
+// Shows the glycerin density and the permissible total mass of the lorry and changes them,
+// each within fixed limits, in the settings file and in the store.
+class glycerinsetup_fenster : public Kindfenster {
+    Q_OBJECT
+
+public:
+    explicit glycerinsetup_fenster(Umgebung& umgebung);
+
+private:
+    void laden();
+    void dichteAendern();
+    void masseAendern();
+    // Writes one key of section "Setup"; tells the user when the file could not be written.
+    bool schreiben(const char* schluessel, const std::string& wert);
+    void melden(const QString& text);
+
+    QLineEdit* m_dichte;
+    QLineEdit* m_gesamtmasse;
+};
