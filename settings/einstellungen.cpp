@@ -63,3 +63,20 @@ bool Datei_check(const std::filesystem::path& pfad) {
     std::error_code fehler;
     return std::filesystem::is_regular_file(pfad, fehler);
 }
+
+bool datei_loeschen(const std::filesystem::path& pfad) {
+    namespace fs = std::filesystem;
+    constexpr auto schreibrechte =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    auto schreibgeschuetzt = [&](const fs::path& p) {
+        std::error_code fehler;
+        const auto rechte = fs::status(p, fehler).permissions();
+        return !fehler && (rechte & schreibrechte) == fs::perms::none;
+    };
+    const fs::path ordner = pfad.parent_path().empty() ? fs::path(".") : pfad.parent_path();
+    if (schreibgeschuetzt(pfad) || schreibgeschuetzt(ordner))
+        return !Datei_check(pfad);
+    std::error_code fehler;
+    fs::remove(pfad, fehler);
+    return !Datei_check(pfad);
+}

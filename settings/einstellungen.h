@@ -5,7 +5,7 @@
 #include <string>
 
 // How a message should look; the window layer turns it into a message box.
-enum class Symbol { keins, information, warnung, kritisch, frage };
+enum class Symbol { keins, information, warnung, kritisch };
 
 // Shows one message and returns when the user has confirmed it.
 using Melder = std::function<void(const std::string& text, const std::string& titel, Symbol)>;
@@ -23,3 +23,8 @@ bool daten_speichern(const std::filesystem::path& verzeichnis);
 
 // True when a plain file (not a folder) exists at the path.
 bool Datei_check(const std::filesystem::path& pfad);
+
+// Deletes a plain file. False when it is still there afterwards: a file or folder without any
+// write permission counts as read-only and is kept, also for a user whom the system would let
+// delete it.
+bool datei_loeschen(const std::filesystem::path& pfad);

@@ -19,7 +19,7 @@ public:
     // A modal message with one OK button.
     virtual void meldung(QWidget* eltern, const QString& text, const QString& titel,
                          Symbol symbol) = 0;
-    // A modal question with Yes and No; true for Yes.
+    // A modal question with Yes and No, without an icon; true for Yes.
     virtual bool frage(QWidget* eltern, const QString& text, const QString& titel) = 0;
     // A modal input box without default text; nothing on Cancel.
     virtual std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,

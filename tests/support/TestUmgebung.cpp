@@ -11,7 +11,7 @@ void TestDialoge::meldung(QWidget*, const QString& text, const QString& titel, S
 }
 
 bool TestDialoge::frage(QWidget*, const QString& text, const QString& titel) {
-    aufrufe.push_back({Art::frage, text, titel, Symbol::frage});
+    aufrufe.push_back({Art::frage, text, titel, Symbol::keins});
     if (antworten.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return false;

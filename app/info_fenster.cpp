@@ -1,0 +1,80 @@
+#include "info_fenster.h"
+
+#include "Bausteine.h"
+#include "Herausgeber.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+// A name that looks and acts like a link: underlined, in the highlight colour.
+QLabel* verweis(const QString& name, const char* text, QWidget* eltern) {
+    QLabel* label = beschriftung(name, QString::fromUtf8(text), eltern);
+    QFont schrift = label->font();
+    schrift.setUnderline(true);
+    label->setFont(schrift);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+    label->setPalette(p);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+} // namespace
+
+info_fenster::info_fenster(Umgebung& umgebung)
+    : Kindfenster(umgebung, QStringLiteral("info_fenster"), QStringLiteral("Info !"),
+                  Rueckkehr::schlicht, 2500, 2500) {
+    QLabel* titel = beschriftung(QStringLiteral("Label1"),
+                                 QString::fromUtf8(herausgeber::veroeffentlichung), this);
+    QFont fett = titel->font();
+    fett.setBold(true);
+    fett.setPointSize(12);
+    titel->setFont(fett);
+    titel->setAlignment(Qt::AlignCenter);
+    titel->setWordWrap(true);
+
+    QLabel* autor = verweis(QStringLiteral("Label2"), herausgeber::autor_name, this);
+    QLabel* programmierer =
+        verweis(QStringLiteral("Label5"), herausgeber::programmierer_name, this);
+    m_autor = autor;
+    m_programmierer = programmierer;
+    autor->installEventFilter(this);
+    programmierer->installEventFilter(this);
+
+    auto* raster = new QGridLayout(this);
+    raster->setContentsMargins(16, 14, 16, 12);
+    raster->setHorizontalSpacing(16);
+    raster->setVerticalSpacing(10);
+    raster->addWidget(titel, 0, 0, 1, 2);
+    raster->addWidget(linie(QStringLiteral("Line1"), this), 1, 0, 1, 2);
+    raster->addWidget(
+        beschriftung(QStringLiteral("Label3"), QStringLiteral("Berechnungsgrundlagen: "), this), 2,
+        0);
+    raster->addWidget(autor, 2, 1);
+    raster->addWidget(
+        beschriftung(QStringLiteral("Label4"), QStringLiteral("Programmierung:"), this), 3, 0);
+    raster->addWidget(programmierer, 3, 1);
+    raster->setRowMinimumHeight(4, 8);
+    raster->addWidget(zurueckKnopf(), 5, 0, 1, 2, Qt::AlignHCenter);
+    setMinimumWidth(380);
+    raster->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString info_fenster::mailadresse(const QString& adresse) {
+    return QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Karvolen&body=");
+}
+
+bool info_fenster::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
+        if (objekt == m_autor)
+            umgebung().shell.oeffnen(mailadresse(QString::fromUtf8(herausgeber::autor_adresse)));
+        else if (objekt == m_programmierer)
+            umgebung().shell.oeffnen(
+                mailadresse(QString::fromUtf8(herausgeber::programmierer_adresse)));
+    }
+    return Kindfenster::eventFilter(objekt, ereignis);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Kindfenster.h"
+
+// Names the publication the calculations rest on, their author and the programmer; a click on
+// a name opens a new mail to that person.
+class info_fenster : public Kindfenster {
+    Q_OBJECT
+
+public:
+    explicit info_fenster(Umgebung& umgebung);
+
+    // "mailto:" with the address, the subject Karvolen and an empty body, not encoded.
+    static QString mailadresse(const QString& adresse);
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    QWidget* m_autor;
+    QWidget* m_programmierer;
+};

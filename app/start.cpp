@@ -1,0 +1,355 @@
+#include "start.h"
+
+#include "Speicher.h"
+#include "Titrationsfenster.h"
+#include "Umesterungsfenster.h"
+#include "einstellungen.h"
+#include "geschwindigkeit.h"
+#include "glycerin_berechnung.h"
+#include "glycerinsetup_fenster.h"
+#include "info_fenster.h"
+#include "version_fenster.h"
+#include "zahlen.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+QLabel* fetteBeschriftung(const QString& name, QWidget* eltern) {
+    auto* label = new QLabel(eltern);
+    label->setObjectName(name);
+    QFont schrift = label->font();
+    schrift.setBold(true);
+    schrift.setPointSize(12);
+    label->setFont(schrift);
+    return label;
+}
+
+QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    k->setMinimumSize(170, 34);
+    k->setAutoDefault(false);
+    return k;
+}
+
+int twips(const std::string& text) {
+    const double wert = zahl_lesen(text);
+    return std::isfinite(wert) ? static_cast<int>(wert) : 0;
+}
+
+} // namespace
+
+start::start(Umgebung& umgebung)
+    : m_umgebung(umgebung) {
+    setObjectName(QStringLiteral("start"));
+    setWindowTitle(QStringLiteral("Karvolen"));
+
+    auto* flaeche = new QWidget(this);
+    flaeche->setObjectName(QStringLiteral("flaeche"));
+    QPalette grau = flaeche->palette();
+    grau.setColor(QPalette::Window, QColor(192, 192, 192));
+    flaeche->setPalette(grau);
+    flaeche->setAutoFillBackground(true);
+    setCentralWidget(flaeche);
+
+    m_datum = fetteBeschriftung(QStringLiteral("Label1"), flaeche);
+    m_zeit = fetteBeschriftung(QStringLiteral("Label2"), flaeche);
+    m_zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_ffa = knopf(QStringLiteral("ffa"), QStringLiteral("&FFA - Berechnung"), flaeche);
+    m_kat = knopf(QStringLiteral("kat"), QStringLiteral("&KAT - Berechnung"), flaeche);
+    m_erste = knopf(QStringLiteral("erste"), QStringLiteral("&1. Umesterung"), flaeche);
+    m_zweite = knopf(QStringLiteral("zweite"), QStringLiteral("&2. Umesterung"), flaeche);
+    m_glycerin = knopf(QStringLiteral("glycerin"), QStringLiteral("&Glycerinverladung"), flaeche);
+    m_produktion = knopf(QStringLiteral("produktion"), QStringLiteral("&Produktionszeit"), flaeche);
+    m_ende = knopf(QStringLiteral("ende"), QStringLiteral("&Beenden"), flaeche);
+    m_ende->setMinimumWidth(120);
+
+    // Hardly visible, but it holds the focus and turns single keys into clicks.
+    m_text1 = new QLineEdit(flaeche);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setFrame(false);
+    m_text1->setFixedSize(6, 6);
+    QPalette unsichtbar = m_text1->palette();
+    for (auto rolle :
+         {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+        unsichtbar.setColor(rolle, QColor(192, 192, 192));
+    m_text1->setPalette(unsichtbar);
+    m_text1->installEventFilter(this);
+
+    auto* raster = new QGridLayout(flaeche);
+    raster->setContentsMargins(14, 10, 14, 4);
+    raster->setHorizontalSpacing(12);
+    raster->setVerticalSpacing(10);
+    raster->addWidget(m_datum, 0, 0);
+    raster->addWidget(m_zeit, 0, 1);
+    raster->addWidget(m_ffa, 1, 0);
+    raster->addWidget(m_kat, 1, 1);
+    raster->addWidget(m_erste, 2, 0);
+    raster->addWidget(m_zweite, 2, 1);
+    raster->addWidget(m_glycerin, 3, 0);
+    raster->addWidget(m_produktion, 3, 1);
+    raster->addWidget(m_ende, 4, 0, 1, 2, Qt::AlignHCenter);
+    raster->addWidget(m_text1, 5, 0, Qt::AlignLeft | Qt::AlignBottom);
+    raster->setRowMinimumHeight(4, 44);
+
+    setTabOrder(m_text1, m_ffa);
+    setTabOrder(m_ffa, m_kat);
+    setTabOrder(m_kat, m_erste);
+    setTabOrder(m_erste, m_zweite);
+    setTabOrder(m_zweite, m_glycerin);
+    setTabOrder(m_glycerin, m_produktion);
+    setTabOrder(m_produktion, m_ende);
+
+    connect(m_ffa, &QPushButton::clicked, this, &start::ffa_klick);
+    connect(m_kat, &QPushButton::clicked, this, &start::kat_klick);
+    connect(m_erste, &QPushButton::clicked, this, &start::erste_klick);
+    connect(m_zweite, &QPushButton::clicked, this, &start::zweite_klick);
+    connect(m_glycerin, &QPushButton::clicked, this, &start::glycerin_klick);
+    connect(m_produktion, &QPushButton::clicked, this, &start::produktion_klick);
+    connect(m_ende, &QPushButton::clicked, this, &QWidget::close);
+
+    menues_bauen();
+
+    // The clock runs from now until the end, also while the window is hidden or disabled.
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(100);
+    connect(m_timer1, &QTimer::timeout, this, &start::uhr_ticken);
+    m_timer1->start();
+    uhr_ticken();
+
+    setFixedSize(sizeHint());
+    platzieren();
+    m_text1->setFocus();
+}
+
+void start::menues_bauen() {
+    QMenuBar* leiste = menuBar();
+    auto benennen = [](QAction* aktion, const char* name) {
+        aktion->setObjectName(QString::fromUtf8(name));
+        return aktion;
+    };
+
+    QMenu* programm = leiste->addMenu(QStringLiteral("Pr&ogramm"));
+    programm->setObjectName(QStringLiteral("leiste"));
+    benennen(programm->addAction(QStringLiteral("be&enden"), this, &QWidget::close), "beenden");
+
+    QMenu* einstellung = leiste->addMenu(QStringLiteral("&Einstellungen"));
+    einstellung->setObjectName(QStringLiteral("einstellung"));
+    benennen(einstellung->addAction(QStringLiteral("Glycerin&einstellungen"), this,
+                                    &start::glycerinsetup_klick),
+             "glycerinsetup");
+    benennen(einstellung->addAction(QStringLiteral("&Log-Dateien löschen"), this,
+                                    &start::logloeschen_klick),
+             "loglöschen");
+
+    // The title itself is the command.
+    benennen(leiste->addAction(QStringLiteral("&Hilfe"), this, &start::hilfe_klick), "hilfe");
+
+    QMenu* about = leiste->addMenu(QStringLiteral("&Info"));
+    about->setObjectName(QStringLiteral("about"));
+    benennen(about->addAction(QStringLiteral("&über"), this, &start::ueber_klick), "über");
+    benennen(about->addAction(QStringLiteral("&Version"), this, &start::version_klick), "version");
+}
+
+void start::uhr_ticken() {
+    // The date follows the clock across midnight, so a record is always named by its own day.
+    m_datum->setText(m_umgebung.uhr.datum());
+    m_zeit->setText(m_umgebung.uhr.zeit());
+}
+
+void start::platzieren() {
+    const Speicher& speicher = Speicher::instanz();
+    m_position.setzen(*this, twips(speicher.oben), twips(speicher.links));
+
+    // A position that lies outside every screen (another monitor was unplugged, the file was
+    // edited by hand) would leave the window where nobody can reach it.
+    const QRect rahmen(pos(), frameGeometry().size().expandedTo(size()));
+    for (const QScreen* bildschirm : QGuiApplication::screens()) {
+        const QRect sichtbar = bildschirm->availableGeometry().intersected(rahmen);
+        if (sichtbar.width() >= std::min(rahmen.width(), 80) &&
+            sichtbar.height() >= std::min(rahmen.height(), 40))
+            return;
+    }
+    if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {
+        const QPoint ecke = bildschirm->availableGeometry().topLeft() + QPoint(20, 20);
+        m_position.setzen(*this, ecke.y() * Twipsposition::twips_pro_pixel,
+                          ecke.x() * Twipsposition::twips_pro_pixel);
+    }
+}
+
+void start::position_merken() {
+    Speicher& speicher = Speicher::instanz();
+    speicher.oben = std::to_string(oben());
+    speicher.links = std::to_string(links());
+}
+
+void start::focus_auf_text1() {
+    activateWindow();
+    m_text1->setFocus();
+}
+
+bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == m_text1 && ereignis->type() == QEvent::KeyPress) {
+        const QString zeichen = static_cast<QKeyEvent*>(ereignis)->text();
+        QPushButton* ziel = nullptr;
+        if (zeichen == QLatin1String("1"))
+            ziel = m_erste;
+        else if (zeichen == QLatin1String("2"))
+            ziel = m_zweite;
+        else if (zeichen == QLatin1String("b"))
+            ziel = m_ende;
+        else if (zeichen == QLatin1String("f"))
+            ziel = m_ffa;
+        else if (zeichen == QLatin1String("g"))
+            ziel = m_glycerin;
+        else if (zeichen == QLatin1String("k"))
+            ziel = m_kat;
+        else if (zeichen == QLatin1String("p"))
+            ziel = m_produktion;
+        if (ziel)
+            ziel->click();
+        // The key also goes into Text1, which nobody reads.
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+void start::kind_oeffnen(const std::function<Kindfenster*()>& erzeugen, Oeffnung oeffnung) {
+    position_merken();
+    if (oeffnung == Oeffnung::ueberlagernd)
+        setEnabled(false);
+    else
+        hide();
+    // The child places itself from the position just stored.
+    m_kind = erzeugen();
+    connect(m_kind, &Kindfenster::zurueckgekehrt, this, &start::kind_zurueck);
+    m_kind->show();
+    m_kind->activateWindow();
+}
+
+void start::kind_zurueck(Rueckkehr rueckkehr) {
+    switch (rueckkehr) {
+    case Rueckkehr::voll: {
+        const Speicher& speicher = Speicher::instanz();
+        m_position.setzen(*this, twips(speicher.oben), twips(speicher.links));
+        show();
+        break;
+    }
+    case Rueckkehr::schlicht:
+        setEnabled(true);
+        show();
+        break;
+    case Rueckkehr::freigebend:
+        setEnabled(true);
+        break;
+    }
+    focus_auf_text1();
+}
+
+void start::ffa_klick() {
+    kind_oeffnen([this] { return new Titrationsfenster(Titrationsfenster::Art::ffa, m_umgebung); });
+}
+
+void start::kat_klick() {
+    kind_oeffnen([this] { return new Titrationsfenster(Titrationsfenster::Art::kat, m_umgebung); });
+}
+
+void start::erste_klick() {
+    kind_oeffnen(
+        [this] { return new Umesterungsfenster(Umesterungsfenster::Stufe::erste, m_umgebung); });
+}
+
+void start::zweite_klick() {
+    kind_oeffnen(
+        [this] { return new Umesterungsfenster(Umesterungsfenster::Stufe::zweite, m_umgebung); });
+}
+
+void start::glycerin_klick() {
+    kind_oeffnen([this] { return new glycerin_berechnung(m_umgebung); });
+}
+
+void start::produktion_klick() {
+    kind_oeffnen([this] { return new geschwindigkeit(m_umgebung); });
+}
+
+void start::glycerinsetup_klick() {
+    kind_oeffnen([this] { return new glycerinsetup_fenster(m_umgebung); }, Oeffnung::ueberlagernd);
+}
+
+void start::ueber_klick() {
+    kind_oeffnen([this] { return new info_fenster(m_umgebung); });
+}
+
+void start::version_klick() {
+    kind_oeffnen([this] { return new version_fenster(m_umgebung); });
+}
+
+void start::logloeschen_klick() {
+    position_merken();
+    setEnabled(false);
+    QStringList geblieben;
+    for (const char* name : {"ffa.ini", "kat.ini"}) {
+        const auto pfad = m_umgebung.verzeichnis / name;
+        if (Datei_check(pfad) && !datei_loeschen(pfad))
+            geblieben << QString::fromUtf8(name);
+    }
+    if (geblieben.isEmpty()) {
+        m_umgebung.dialoge.meldung(this, QStringLiteral("Die Logdateien wurden gelöscht !"),
+                                   QStringLiteral("Hinweis"), Symbol::information);
+    } else {
+        const QString dateien =
+            QLatin1Char('\'') + geblieben.join(QStringLiteral("' und '")) + QLatin1Char('\'');
+        const QString text = geblieben.size() == 1
+                                 ? QStringLiteral("Die Logdatei %1 konnte nicht gelöscht werden !")
+                                 : QStringLiteral("Die Logdateien %1 konnten nicht gelöscht "
+                                                  "werden !");
+        m_umgebung.dialoge.meldung(this, text.arg(dateien), QStringLiteral("Fehler !"),
+                                   Symbol::warnung);
+    }
+    setEnabled(true);
+    show();
+    m_text1->setFocus();
+}
+
+void start::hilfe_klick() {
+    const auto seite = m_umgebung.verzeichnis / "index.htm";
+    if (Datei_check(seite)) {
+        m_umgebung.shell.oeffnen(QString::fromStdString(seite.string()));
+    } else {
+        m_umgebung.dialoge.meldung(this,
+                                   QStringLiteral("Die Hilfe-Datei kann nicht gefunden werden !"),
+                                   QStringLiteral("Fehler"), Symbol::warnung);
+    }
+}
+
+void start::closeEvent(QCloseEvent* ereignis) {
+    if (m_beendet) {
+        ereignis->accept();
+        return;
+    }
+    m_beendet = true;
+    position_merken();
+    // A position that could not be written costs nothing but the place of the window at the
+    // next start; the user is not held up for it at the very end.
+    daten_speichern(m_umgebung.verzeichnis);
+    // An open child window vanishes without a step of its own.
+    if (m_kind) {
+        disconnect(m_kind, nullptr, this, nullptr);
+        delete m_kind;
+    }
+    m_timer1->stop();
+    ereignis->accept();
+    emit programmende();
+}

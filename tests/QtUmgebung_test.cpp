@@ -1,0 +1,136 @@
+#include "QtUmgebung.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs pruefen on the modal box as soon as it is open; pruefen closes it.
+template <typename Box> void sobaldOffen(std::function<void(Box*)> pruefen) {
+    auto* zeitgeber = new QTimer;
+    zeitgeber->setInterval(10);
+    QObject::connect(zeitgeber, &QTimer::timeout, [zeitgeber, pruefen] {
+        if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+            zeitgeber->stop();
+            zeitgeber->deleteLater();
+            pruefen(box);
+        }
+    });
+    zeitgeber->start();
+}
+
+QStringList knopftexte(QWidget* box) {
+    QStringList texte;
+    for (auto* knopf : box->findChild<QDialogButtonBox*>()->buttons())
+        texte << knopf->text();
+    texte.sort();
+    return texte;
+}
+
+struct Symbolfall {
+    Symbol symbol;
+    QMessageBox::Icon erwartet;
+};
+
+class Meldung : public testing::TestWithParam<Symbolfall> {};
+
+TEST_P(Meldung, echteBoxZeigtTitelTextSymbolUndOk) {
+    QtDialoge dialoge;
+    QString titel, text;
+    QStringList knoepfe;
+    QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    sobaldOffen<QMessageBox>([&](QMessageBox* box) {
+        titel = box->windowTitle();
+        text = box->text();
+        symbol = box->icon();
+        knoepfe = knopftexte(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialoge.meldung(nullptr, QStringLiteral("Die Logdateien wurden gelöscht !"),
+                    QStringLiteral("Hinweis"), GetParam().symbol);
+    EXPECT_EQ(titel, QStringLiteral("Hinweis"));
+    EXPECT_EQ(text, QStringLiteral("Die Logdateien wurden gelöscht !"));
+    EXPECT_EQ(symbol, GetParam().erwartet);
+    EXPECT_EQ(knoepfe, QStringList{QStringLiteral("OK")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbole, Meldung,
+                         testing::Values(Symbolfall{Symbol::keins, QMessageBox::NoIcon},
+                                         Symbolfall{Symbol::information, QMessageBox::Information},
+                                         Symbolfall{Symbol::warnung, QMessageBox::Warning},
+                                         Symbolfall{Symbol::kritisch, QMessageBox::Critical}));
+
+class Frage : public testing::TestWithParam<bool> {};
+
+TEST_P(Frage, echteBoxMitJaUndNein) {
+    QtDialoge dialoge;
+    QString titel, text;
+    QStringList knoepfe;
+    QMessageBox::Icon symbol = QMessageBox::Question;
+    const bool ja = GetParam();
+    sobaldOffen<QMessageBox>([&](QMessageBox* box) {
+        titel = box->windowTitle();
+        text = box->text();
+        symbol = box->icon();
+        knoepfe = knopftexte(box);
+        box->button(ja ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    const bool antwort =
+        dialoge.frage(nullptr, QStringLiteral("trotzdem fortfahren ?"), QStringLiteral("Frage"));
+    EXPECT_EQ(antwort, ja);
+    EXPECT_EQ(titel, QStringLiteral("Frage"));
+    EXPECT_EQ(text, QStringLiteral("trotzdem fortfahren ?"));
+    EXPECT_EQ(symbol, QMessageBox::NoIcon);
+    EXPECT_EQ(knoepfe, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, Frage, testing::Bool());
+
+TEST(Eingabe, echteBoxGibtDenTextOderBeiAbbrechenNichts) {
+    QtDialoge dialoge;
+    QString titel, aufforderung;
+    QStringList knoepfe;
+    sobaldOffen<QInputDialog>([&](QInputDialog* box) {
+        titel = box->windowTitle();
+        aufforderung = box->labelText();
+        knoepfe = knopftexte(box);
+        EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QString()); // no default text
+        box->findChild<QLineEdit*>()->setText(QStringLiteral("1,2"));
+        box->accept();
+    });
+    const auto antwort =
+        dialoge.eingabe(nullptr, QStringLiteral("Bitte geben Sie die neue Glycerindichte ein !"),
+                        QStringLiteral("Dichte ändern !"));
+    EXPECT_EQ(antwort, std::optional<QString>(QStringLiteral("1,2")));
+    EXPECT_EQ(titel, QStringLiteral("Dichte ändern !"));
+    EXPECT_EQ(aufforderung, QStringLiteral("Bitte geben Sie die neue Glycerindichte ein !"));
+    EXPECT_EQ(knoepfe, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
+
+    sobaldOffen<QInputDialog>([](QInputDialog* box) {
+        box->findChild<QLineEdit*>()->setText(QStringLiteral("1,2"));
+        box->reject();
+    });
+    EXPECT_EQ(dialoge.eingabe(nullptr, QStringLiteral("?"), QStringLiteral("T")), std::nullopt);
+}
+
+TEST(Systemuhr, datumUndZeitInDerFormDerBeschriftungen) {
+    const Systemuhr uhr;
+    EXPECT_TRUE(QDate::fromString(uhr.datum(), QStringLiteral("dd.MM.yyyy")).isValid())
+        << uhr.datum().toStdString();
+    EXPECT_TRUE(QTime::fromString(uhr.zeit(), QStringLiteral("HH:mm:ss")).isValid())
+        << uhr.zeit().toStdString();
+    EXPECT_EQ(uhr.datum().size(), 10);
+    EXPECT_EQ(uhr.zeit().size(), 8);
+}
+
+} // namespace

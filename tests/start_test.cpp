@@ -1,0 +1,393 @@
+#include "start.h"
+
+#include "Eingabefeld.h"
+#include "Speicher.h"
+#include "TestUmgebung.h"
+#include "anfang.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string systemini = "[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n"
+                              "farbe=gr\xFCn\r\n\r\n"
+                              "[Fenster]\r\ntop=2040\r\nleft=1920\r\n";
+
+// The open window of the given name, or nothing.
+Kindfenster* fenster(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName() == QString::fromUtf8(name))
+            return qobject_cast<Kindfenster*>(w);
+    }
+    return nullptr;
+}
+
+void geschlossenesLoeschen() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class Hauptfenster : public testing::Test {
+protected:
+    void SetUp() override { speicher_belegen("Text1", "Text1", "Text1", "Text1"); }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Kindfenster*>(w))
+                delete w;
+    }
+
+    void starten(const std::string& inhalt = systemini) {
+        datei_schreiben(u.pfad("system.ini"), inhalt);
+        haupt = anfang(u.umgebung).starten();
+        ASSERT_TRUE(haupt);
+        QApplication::setActiveWindow(haupt.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+        text1 = haupt->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        ASSERT_TRUE(text1);
+    }
+
+    QAction* aktion(const char* name) {
+        return haupt->findChild<QAction*>(QString::fromUtf8(name));
+    }
+
+    std::vector<QString> meldungstexte() const {
+        std::vector<QString> texte;
+        for (const auto& a : u.dialoge.aufrufe)
+            texte.push_back(a.text);
+        return texte;
+    }
+
+    TestUmgebung u;
+    std::unique_ptr<start> haupt;
+    QLineEdit* text1 = nullptr;
+};
+
+TEST_F(Hauptfenster, ohneSystemIniNurDieMeldungUndNichtsGeschrieben) {
+    EXPECT_FALSE(anfang(u.umgebung).starten());
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text, QStringLiteral("Die Datei 'system.ini' fehlt !"));
+    EXPECT_EQ(u.dialoge.aufrufe[0].titel, QStringLiteral("kritischer fehler !"));
+    EXPECT_TRUE(std::filesystem::is_empty(u.ordner.pfad()));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST_F(Hauptfenster, startZeigtDieMeldungenDesLadensUndDasHauptfenster) {
+    starten("[Fenster]\r\ntop=2040\r\nleft=1920\r\n");
+    EXPECT_EQ(meldungstexte(),
+              (std::vector<QString>{
+                  QStringLiteral("Die Einstellung für die Glycerindichte ist fehlerhaft oder "
+                                 "nicht vorhanden !"),
+                  QStringLiteral("Bitte überprüfen Sie die Einstellung der zulässigen "
+                                 "Gesamtmasse")}));
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(haupt->windowTitle(), QStringLiteral("Karvolen"));
+    EXPECT_TRUE(text1->hasFocus());
+    EXPECT_EQ(haupt->oben(), 2040);
+    EXPECT_EQ(haupt->links(), 1920);
+    EXPECT_EQ(haupt->pos(), QPoint(128, 136));
+    EXPECT_EQ(haupt->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("06.12.2026"));
+    EXPECT_EQ(haupt->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("14:05:09"));
+}
+
+TEST_F(Hauptfenster, ohnePositionZehnTwipsVomRand) {
+    starten("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n");
+    EXPECT_EQ(haupt->oben(), 10);
+    EXPECT_EQ(haupt->links(), 10);
+    EXPECT_EQ(haupt->pos(), QPoint(1, 1));
+}
+
+TEST_F(Hauptfenster, positionAusserhalbJedesBildschirmsWirdSichtbarGemacht) {
+    starten("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n"
+            "[Fenster]\r\ntop=30000\r\nleft=-30000\r\n");
+    const QRect schirm = haupt->screen()->availableGeometry();
+    EXPECT_TRUE(schirm.contains(haupt->frameGeometry().topLeft()));
+}
+
+TEST_F(Hauptfenster, steuerelementeUndMenues) {
+    starten();
+    const std::pair<const char*, const char*> knoepfe[] = {{"ffa", "&FFA - Berechnung"},
+                                                           {"kat", "&KAT - Berechnung"},
+                                                           {"erste", "&1. Umesterung"},
+                                                           {"zweite", "&2. Umesterung"},
+                                                           {"glycerin", "&Glycerinverladung"},
+                                                           {"produktion", "&Produktionszeit"},
+                                                           {"ende", "&Beenden"}};
+    // The tab order runs row by row from Text1.
+    auto naechstes = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    QWidget* vorher = text1;
+    for (const auto& [name, text] : knoepfe) {
+        auto* k = haupt->findChild<QPushButton*>(QString::fromUtf8(name));
+        ASSERT_TRUE(k) << name;
+        EXPECT_EQ(k->text(), QString::fromUtf8(text));
+        EXPECT_EQ(naechstes(vorher), k) << name;
+        vorher = k;
+    }
+    auto* ffa = haupt->findChild<QPushButton*>(QStringLiteral("ffa"));
+    for (const char* name : {"kat", "erste", "zweite", "glycerin", "produktion"})
+        EXPECT_EQ(haupt->findChild<QPushButton*>(QString::fromUtf8(name))->size(), ffa->size());
+
+    const std::pair<const char*, const char*> aktionen[] = {
+        {"beenden", "be&enden"},
+        {"glycerinsetup", "Glycerin&einstellungen"},
+        {"loglöschen", "&Log-Dateien löschen"},
+        {"hilfe", "&Hilfe"},
+        {"über", "&über"},
+        {"version", "&Version"}};
+    for (const auto& [name, text] : aktionen) {
+        ASSERT_TRUE(aktion(name)) << name;
+        EXPECT_EQ(aktion(name)->text(), QString::fromUtf8(text));
+    }
+}
+
+struct Kuerzel {
+    char taste;
+    const char* fenster;
+};
+
+class Tastenkuerzel : public Hauptfenster, public testing::WithParamInterface<Kuerzel> {};
+
+TEST_P(Tastenkuerzel, tasteInText1OeffnetDasFensterSeinesKnopfs) {
+    starten();
+    QTest::keyClick(text1, GetParam().taste);
+    Kindfenster* kind = fenster(GetParam().fenster);
+    ASSERT_TRUE(kind) << GetParam().fenster;
+    EXPECT_FALSE(haupt->isVisible());
+    EXPECT_EQ(kind->oben(), 2040);
+    EXPECT_EQ(kind->links(), 1920);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Tastenkuerzel,
+                         testing::Values(Kuerzel{'f', "ffa_berechnung"},
+                                         Kuerzel{'k', "kat_berechnung"},
+                                         Kuerzel{'1', "erste_umest"}, Kuerzel{'2', "zweite_umest"},
+                                         Kuerzel{'g', "glycerin_berechnung"},
+                                         Kuerzel{'p', "geschwindigkeit"}));
+
+TEST_F(Hauptfenster, grossbuchstabenUndAndereTastenTunNichts) {
+    starten();
+    QSignalSpy ende(haupt.get(), &start::programmende);
+    QTest::keyClick(text1, 'F', Qt::ShiftModifier);
+    QTest::keyClick(text1, 'B', Qt::ShiftModifier);
+    QTest::keyClicks(text1, QStringLiteral("xyz3"));
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(ende.count(), 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<Kindfenster*>(w) && w->isVisible());
+}
+
+TEST_F(Hauptfenster, volleRueckkehrAnDieLetztePositionDesKindfensters) {
+    starten();
+    QTest::keyClick(text1, 'f');
+    Kindfenster* ffa = fenster("ffa_berechnung");
+    ASSERT_TRUE(ffa);
+    ffa->move(300, 200); // the user moves the window
+    QTest::mouseClick(ffa->findChild<QPushButton*>(QStringLiteral("zurück")), Qt::LeftButton);
+    geschlossenesLoeschen();
+
+    EXPECT_FALSE(fenster("ffa_berechnung"));
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(Speicher::instanz().oben, "3000");
+    EXPECT_EQ(Speicher::instanz().links, "4500");
+    EXPECT_EQ(haupt->pos(), QPoint(300, 200));
+    QTRY_VERIFY(text1->hasFocus());
+
+    // Ending now stores that position; every other line stays as it was.
+    QSignalSpy ende(haupt.get(), &start::programmende);
+    QTest::keyClick(text1, 'b');
+    EXPECT_EQ(ende.count(), 1);
+    std::string erwartet = systemini;
+    erwartet.replace(erwartet.find("top=2040\r\nleft=1920"), 19, "top=3000\r\nleft=4500");
+    EXPECT_EQ(datei_bytes(u.pfad("system.ini")), erwartet);
+}
+
+TEST_F(Hauptfenster, schliessenDurchDenRahmenIstDerWegZurueck) {
+    starten();
+    const std::pair<char, const char*> kinder[] = {
+        {'f', "ffa_berechnung"}, {'k', "kat_berechnung"},      {'1', "erste_umest"},
+        {'2', "zweite_umest"},   {'g', "glycerin_berechnung"}, {'p', "geschwindigkeit"}};
+    for (const auto& [taste, name] : kinder) {
+        QTest::keyClick(text1, taste);
+        ASSERT_FALSE(haupt->isVisible());
+        Kindfenster* kind = fenster(name);
+        ASSERT_TRUE(kind) << name;
+        kind->close();
+        geschlossenesLoeschen();
+        EXPECT_TRUE(haupt->isVisible()) << taste;
+        EXPECT_TRUE(haupt->isEnabled()) << taste;
+    }
+}
+
+struct Schlicht {
+    const char* aktion;
+    const char* fenster;
+    int oben;
+    int links;
+};
+
+class SchlichteRueckkehr : public Hauptfenster, public testing::WithParamInterface<Schlicht> {};
+
+TEST_P(SchlichteRueckkehr, versetztGeoeffnetUndZurueckOhneBewegung) {
+    starten();
+    aktion(GetParam().aktion)->trigger();
+    Kindfenster* kind = fenster(GetParam().fenster);
+    ASSERT_TRUE(kind);
+    EXPECT_FALSE(haupt->isVisible());
+    EXPECT_EQ(kind->oben(), GetParam().oben);
+    EXPECT_EQ(kind->links(), GetParam().links);
+
+    kind->move(10, 10);
+    QTest::mouseClick(kind->findChild<QPushButton*>(QStringLiteral("zurück")), Qt::LeftButton);
+    geschlossenesLoeschen();
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(haupt->oben(), 2040);
+    EXPECT_EQ(haupt->links(), 1920);
+    EXPECT_EQ(Speicher::instanz().oben, "2040");
+    EXPECT_EQ(Speicher::instanz().links, "1920");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, SchlichteRueckkehr,
+                         testing::Values(Schlicht{"über", "info_fenster", 4540, 4420},
+                                         Schlicht{"version", "version_fenster", 3410, 3080}));
+
+TEST_F(Hauptfenster, glycerineinstellungenUeberDemGesperrtenHauptfenster) {
+    starten();
+    aktion("glycerinsetup")->trigger();
+    Kindfenster* kind = fenster("glycerinsetup_fenster");
+    ASSERT_TRUE(kind);
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_FALSE(haupt->isEnabled());
+    EXPECT_EQ(kind->oben(), 2040 + 945);
+    EXPECT_EQ(kind->links(), 1920 + 60);
+
+    kind->move(400, 400);
+    QTest::mouseClick(kind->findChild<QPushButton*>(QStringLiteral("zurück")), Qt::LeftButton);
+    geschlossenesLoeschen();
+    EXPECT_TRUE(haupt->isEnabled());
+    EXPECT_EQ(haupt->oben(), 2040);
+    QTRY_VERIFY(text1->hasFocus());
+
+    // Closing it through the frame enables the main window as well.
+    aktion("glycerinsetup")->trigger();
+    ASSERT_FALSE(haupt->isEnabled());
+    fenster("glycerinsetup_fenster")->close();
+    geschlossenesLoeschen();
+    EXPECT_TRUE(haupt->isEnabled());
+}
+
+class Logloeschen : public Hauptfenster,
+                    public testing::WithParamInterface<std::vector<const char*>> {};
+
+TEST_P(Logloeschen, meldetAuchWennKeineDateiDaWar) {
+    starten();
+    for (const char* datei : GetParam())
+        datei_schreiben(u.pfad(datei), "[x]\r\n");
+    bool gesperrt_waehrend_meldung = false;
+    u.dialoge.bei_meldung = [&](const TestDialoge::Aufruf&) {
+        gesperrt_waehrend_meldung = !haupt->isEnabled();
+    };
+    aktion("loglöschen")->trigger();
+
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text, QStringLiteral("Die Logdateien wurden gelöscht !"));
+    EXPECT_EQ(u.dialoge.aufrufe[0].titel, QStringLiteral("Hinweis"));
+    EXPECT_TRUE(gesperrt_waehrend_meldung);
+    EXPECT_TRUE(haupt->isEnabled());
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(u.pfad("ffa.ini")));
+    EXPECT_FALSE(std::filesystem::exists(u.pfad("kat.ini")));
+    EXPECT_TRUE(std::filesystem::exists(u.pfad("system.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Logloeschen,
+                         testing::Values(std::vector<const char*>{},
+                                         std::vector<const char*>{"ffa.ini"},
+                                         std::vector<const char*>{"kat.ini"},
+                                         std::vector<const char*>{"ffa.ini", "kat.ini"}));
+
+TEST_F(Hauptfenster, logdateiDieNichtGeloeschtWerdenKannWirdGenannt) {
+    starten();
+    datei_schreiben(u.pfad("ffa.ini"), "[x]\r\n");
+    datei_schreiben(u.pfad("kat.ini"), "[x]\r\n");
+    schreibschutz(u.pfad("kat.ini"));
+    aktion("loglöschen")->trigger();
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text,
+              QStringLiteral("Die Logdatei 'kat.ini' konnte nicht gelöscht werden !"));
+    EXPECT_FALSE(std::filesystem::exists(u.pfad("ffa.ini")));
+    EXPECT_TRUE(std::filesystem::exists(u.pfad("kat.ini")));
+    EXPECT_TRUE(haupt->isEnabled());
+}
+
+TEST_F(Hauptfenster, hilfeOeffnetDieSeiteOderMeldetIhrFehlen) {
+    starten();
+    aktion("hilfe")->trigger();
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text,
+              QStringLiteral("Die Hilfe-Datei kann nicht gefunden werden !"));
+    EXPECT_EQ(u.dialoge.aufrufe[0].titel, QStringLiteral("Fehler"));
+    EXPECT_TRUE(u.shell.geoeffnet.empty());
+
+    datei_schreiben(u.pfad("index.htm"), "<html></html>");
+    aktion("hilfe")->trigger();
+    ASSERT_EQ(u.shell.geoeffnet.size(), 1u);
+    EXPECT_EQ(u.shell.geoeffnet[0], QString::fromStdString(u.pfad("index.htm").string()));
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_TRUE(haupt->isEnabled());
+}
+
+TEST_F(Hauptfenster, uhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
+    starten();
+    QTest::keyClick(text1, 'p');
+    ASSERT_FALSE(haupt->isVisible());
+    u.uhr.datum_text = QStringLiteral("07.12.2026");
+    u.uhr.zeit_text = QStringLiteral("00:00:01");
+    auto* datum = haupt->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* zeit = haupt->findChild<QLabel*>(QStringLiteral("Label2"));
+    QTRY_COMPARE_WITH_TIMEOUT(zeit->text(), QStringLiteral("00:00:01"), 1000);
+    EXPECT_EQ(datum->text(), QStringLiteral("07.12.2026"));
+}
+
+TEST_F(Hauptfenster, beendenUeberMenueUndRahmenSpeichertDiePosition) {
+    for (int weg = 0; weg < 2; ++weg) {
+        starten();
+        haupt->move(20, 40);
+        QSignalSpy ende(haupt.get(), &start::programmende);
+        if (weg == 0)
+            aktion("beenden")->trigger();
+        else
+            haupt->close();
+        EXPECT_EQ(ende.count(), 1) << weg;
+        const std::string bytes = datei_bytes(u.pfad("system.ini"));
+        EXPECT_NE(bytes.find("[Fenster]\r\ntop=600\r\nleft=300\r\n"), std::string::npos) << weg;
+        EXPECT_EQ(bytes.substr(0, 60), systemini.substr(0, 60));
+        haupt.reset();
+    }
+}
+
+TEST_F(Hauptfenster, beendenMitOffenemKindfensterLaesstEsVerschwinden) {
+    starten();
+    aktion("glycerinsetup")->trigger();
+    QPointer<Kindfenster> kind = fenster("glycerinsetup_fenster");
+    ASSERT_TRUE(kind);
+    QSignalSpy ende(haupt.get(), &start::programmende);
+    haupt->close();
+    EXPECT_EQ(ende.count(), 1);
+    EXPECT_TRUE(kind.isNull());
+}
+
+} // namespace
