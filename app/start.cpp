@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -43,6 +44,17 @@ QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
     k->setAutoDefault(false);
     return k;
 }
+
+// Draws no text cursor, so the hidden-looking Text1 shows no blinking line.
+class OhneSchreibmarke : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metrik, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metrik == PM_TextCursorWidth)
+            return 0;
+        return QProxyStyle::pixelMetric(metrik, option, widget);
+    }
+};
 
 int twips(const std::string& text) {
     const double wert = zahl_lesen(text);
@@ -86,6 +98,9 @@ start::start(Umgebung& umgebung)
          {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
         unsichtbar.setColor(rolle, QColor(192, 192, 192));
     m_text1->setPalette(unsichtbar);
+    auto* stil = new OhneSchreibmarke;
+    stil->setParent(this); // outlives Text1, which uses it to the end
+    m_text1->setStyle(stil);
     m_text1->installEventFilter(this);
 
     auto* raster = new QGridLayout(flaeche);
@@ -204,23 +219,15 @@ void start::focus_auf_text1() {
 bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == m_text1 && ereignis->type() == QEvent::KeyPress) {
         const QString zeichen = static_cast<QKeyEvent*>(ereignis)->text();
-        QPushButton* ziel = nullptr;
-        if (zeichen == QLatin1String("1"))
-            ziel = m_erste;
-        else if (zeichen == QLatin1String("2"))
-            ziel = m_zweite;
-        else if (zeichen == QLatin1String("b"))
-            ziel = m_ende;
-        else if (zeichen == QLatin1String("f"))
-            ziel = m_ffa;
-        else if (zeichen == QLatin1String("g"))
-            ziel = m_glycerin;
-        else if (zeichen == QLatin1String("k"))
-            ziel = m_kat;
-        else if (zeichen == QLatin1String("p"))
-            ziel = m_produktion;
-        if (ziel)
-            ziel->click();
+        const std::pair<const char*, QPushButton*> kuerzel[] = {
+            {"1", m_erste},    {"2", m_zweite}, {"b", m_ende},      {"f", m_ffa},
+            {"g", m_glycerin}, {"k", m_kat},    {"p", m_produktion}};
+        for (const auto& [taste, ziel] : kuerzel) {
+            if (zeichen == QLatin1String(taste)) {
+                ziel->click();
+                break;
+            }
+        }
         // The key also goes into Text1, which nobody reads.
     }
     return QMainWindow::eventFilter(objekt, ereignis);

@@ -66,18 +66,9 @@ protected:
         zurueckInsFeld();
     }
 
-    std::vector<TestDialoge::Aufruf> aufrufe(Art art) const {
-        std::vector<TestDialoge::Aufruf> ergebnis;
-        for (const auto& a : t.dialoge.aufrufe) {
-            if (a.art == art)
-                ergebnis.push_back(a);
-        }
-        return ergebnis;
-    }
-
     // Exactly one message, with this text and title and no icon.
     void erwarteMeldung(const QString& text, const QString& titel) const {
-        const auto meldungen = aufrufe(Art::meldung);
+        const auto meldungen = t.dialoge.nur(Art::meldung);
         ASSERT_EQ(meldungen.size(), 1u);
         EXPECT_EQ(meldungen[0].text, text);
         EXPECT_EQ(meldungen[0].titel, titel);
@@ -147,13 +138,13 @@ TEST_P(GlycerinRechnen, zeigtDieZuladungUndGibtDenFokusAnZurueck) {
         t.dialoge.antworten.push_back(true);
     eingeben(f.eingabe, f.taste);
 
-    const auto fragen = aufrufe(Art::frage);
+    const auto fragen = t.dialoge.nur(Art::frage);
     ASSERT_EQ(fragen.size(), f.fragen.size());
     for (std::size_t i = 0; i < fragen.size(); ++i) {
         EXPECT_EQ(fragen[i].text, f.fragen[i]);
         EXPECT_EQ(fragen[i].titel, "Frage");
     }
-    EXPECT_TRUE(aufrufe(Art::meldung).empty());
+    EXPECT_TRUE(t.dialoge.nur(Art::meldung).empty());
     EXPECT_EQ(leermasse()->text(), f.feld);
     EXPECT_EQ(zuladung()->text(), f.zuladung);
     EXPECT_TRUE(leermasse()->istGrau());
@@ -205,10 +196,10 @@ TEST_P(GlycerinNein, leertNurDasFeld) {
     t.dialoge.antworten.push_back(false);
     eingeben(f.eingabe);
 
-    const auto fragen = aufrufe(Art::frage);
+    const auto fragen = t.dialoge.nur(Art::frage);
     ASSERT_EQ(fragen.size(), 1u);
     EXPECT_EQ(fragen[0].text, f.frage);
-    EXPECT_TRUE(aufrufe(Art::meldung).empty());
+    EXPECT_TRUE(t.dialoge.nur(Art::meldung).empty());
     EXPECT_EQ(leermasse()->text(), "");
     EXPECT_EQ(zuladung()->text(), "19841");
     EXPECT_TRUE(leermasse()->istGrau());
@@ -254,7 +245,7 @@ TEST_P(GlycerinKeineZahl, meldetUndLeertNurDasFeld) {
     QTest::keyClick(leermasse(), Qt::Key_Return);
 
     erwarteMeldung(keine_zahl, "Fehler !");
-    EXPECT_TRUE(aufrufe(Art::frage).empty());
+    EXPECT_TRUE(t.dialoge.nur(Art::frage).empty());
     EXPECT_EQ(leermasse()->text(), "");
     EXPECT_FALSE(leermasse()->istGrau());
     EXPECT_FALSE(leermasse()->isReadOnly());
@@ -284,7 +275,7 @@ TEST_P(GlycerinNichtPositiv, meldetUndBeginntNeu) {
     eingeben(GetParam().eingabe);
 
     erwarteMeldung(nicht_rechnen, "guter Versuch - aber war nichts !");
-    EXPECT_TRUE(aufrufe(Art::frage).empty());
+    EXPECT_TRUE(t.dialoge.nur(Art::frage).empty());
     EXPECT_EQ(leermasse()->text(), "");
     EXPECT_FALSE(leermasse()->istGrau());
     EXPECT_FALSE(leermasse()->isReadOnly());
@@ -339,7 +330,7 @@ TEST_P(GlycerinEinstellungFehlt, verweistAufDieGlycerineinstellungen) {
     oeffnen();
     eingeben("15000");
 
-    const auto meldungen = aufrufe(Art::meldung);
+    const auto meldungen = t.dialoge.nur(Art::meldung);
     ASSERT_EQ(meldungen.size(), 1u);
     const QString& text = meldungen[0].text;
     EXPECT_TRUE(text.contains("Glycerineinstellungen")) << text.toStdString();
@@ -393,8 +384,8 @@ TEST_P(GlycerinNichtDarstellbar, meldetUndZeigtKeinErgebnis) {
     t.dialoge.antworten.push_back(true);
     eingeben(QString::fromStdString(f.eingabe));
 
-    ASSERT_EQ(aufrufe(Art::frage).size(), 1u);
-    const auto meldungen = aufrufe(Art::meldung);
+    ASSERT_EQ(t.dialoge.nur(Art::frage).size(), 1u);
+    const auto meldungen = t.dialoge.nur(Art::meldung);
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_TRUE(meldungen[0].text.contains("zu groß oder zu klein"))
         << meldungen[0].text.toStdString();

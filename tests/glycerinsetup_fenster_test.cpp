@@ -70,18 +70,9 @@ protected:
         QTest::mouseClick(knopf(knopfname), Qt::LeftButton);
     }
 
-    std::vector<TestDialoge::Aufruf> aufrufe(Art art) const {
-        std::vector<TestDialoge::Aufruf> ergebnis;
-        for (const auto& a : t.dialoge.aufrufe) {
-            if (a.art == art)
-                ergebnis.push_back(a);
-        }
-        return ergebnis;
-    }
-
     // Every message box of the window has an empty title and no icon.
     void erwarteMeldungen(const std::vector<QString>& texte) const {
-        const auto meldungen = aufrufe(Art::meldung);
+        const auto meldungen = t.dialoge.nur(Art::meldung);
         ASSERT_EQ(meldungen.size(), texte.size());
         for (std::size_t i = 0; i < texte.size(); ++i) {
             EXPECT_EQ(meldungen[i].text, texte[i]);
@@ -189,7 +180,7 @@ TEST_P(DichteAendern, pruefenSchreibenMelden) {
     oeffnen();
     aendern("g_ändern", f.antwort);
 
-    const auto eingaben = aufrufe(Art::eingabe);
+    const auto eingaben = t.dialoge.nur(Art::eingabe);
     ASSERT_EQ(eingaben.size(), 1u);
     EXPECT_EQ(eingaben[0].text, "Bitte geben Sie die neue Glycerindichte ein !");
     EXPECT_EQ(eingaben[0].titel, "Dichte ändern !");
@@ -257,7 +248,7 @@ TEST_P(MasseAendern, pruefenSchreibenMelden) {
     oeffnen();
     aendern("m_ändern", f.antwort);
 
-    const auto eingaben = aufrufe(Art::eingabe);
+    const auto eingaben = t.dialoge.nur(Art::eingabe);
     ASSERT_EQ(eingaben.size(), 1u);
     EXPECT_EQ(eingaben[0].text, "Bitte geben Sie die neue zul. Gesamtmasse in kg ein !");
     EXPECT_EQ(eingaben[0].titel, "Gesamtmasse ändern !");
@@ -328,7 +319,7 @@ TEST_P(Schreibfehler, meldetDenFehlerUndAendertNichts) {
     oeffnen();
     aendern(GetParam().knopf, QString(GetParam().antwort));
 
-    const auto meldungen = aufrufe(Art::meldung);
+    const auto meldungen = t.dialoge.nur(Art::meldung);
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_NE(meldungen[0].text, erfolg);
     EXPECT_TRUE(meldungen[0].text.contains("system.ini")) << meldungen[0].text.toStdString();

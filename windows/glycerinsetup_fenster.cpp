@@ -68,6 +68,8 @@ glycerinsetup_fenster::glycerinsetup_fenster(Umgebung& umgebung)
     connect(m_aendern, &QPushButton::clicked, this, &glycerinsetup_fenster::masseAendern);
 
     laden();
+    // The two values are only shown here; the first thing to do is a change.
+    g_aendern->setFocus(Qt::OtherFocusReason);
 }
 
 void glycerinsetup_fenster::laden() {

@@ -34,6 +34,15 @@ std::optional<QString> TestDialoge::eingabe(QWidget*, const QString& aufforderun
     return antwort;
 }
 
+std::vector<TestDialoge::Aufruf> TestDialoge::nur(Art art) const {
+    std::vector<Aufruf> auswahl;
+    for (const Aufruf& a : aufrufe) {
+        if (a.art == art)
+            auswahl.push_back(a);
+    }
+    return auswahl;
+}
+
 TestUmgebung::TestUmgebung()
     : umgebung{dialoge, shell, uhr, ordner.pfad()} {}
 

@@ -27,6 +27,9 @@ public:
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
 
+    // The calls of one kind, in their order.
+    std::vector<Aufruf> nur(Art art) const;
+
     std::deque<bool> antworten;                  // for questions: true is Yes
     std::deque<std::optional<QString>> eingaben; // for input boxes: nothing is Cancel
     std::vector<Aufruf> aufrufe;
