@@ -40,18 +40,6 @@ std::string satz(const std::string& abschnitt, const std::string& einwaage, cons
            "\r\n =------------------------------------------------------------------- \r\n";
 }
 
-// The shared message for a result that is no finite number, as the base window words it.
-QString nicht_darstellbar_text() {
-    struct Fenster : Kindfenster {
-        using Kindfenster::Kindfenster;
-        using Kindfenster::meldeNichtDarstellbar;
-    };
-    TestUmgebung t;
-    Fenster f(t.umgebung, QStringLiteral("x"), QStringLiteral("x"), Rueckkehr::voll);
-    f.meldeNichtDarstellbar();
-    return t.dialoge.aufrufe.at(0).text;
-}
-
 // The window as the main window opens it, shown and active so that the focus is real.
 class Titration {
 public:
@@ -70,13 +58,6 @@ public:
     }
     ~Titration() { delete fenster.data(); }
 
-    // Types into whatever field has the focus, as a user does, and confirms with the key.
-    void tippen(const QString& text, Qt::Key taste = Qt::Key_Return) {
-        QWidget* ziel = QApplication::focusWidget();
-        ASSERT_NE(ziel, nullptr);
-        QTest::keyClicks(ziel, text);
-        QTest::keyClick(ziel, taste);
-    }
     void alle_tippen(const QString& e, const QString& n, const QString& m) {
         tippen(e);
         tippen(n);
@@ -162,7 +143,7 @@ TEST_P(TitrationsfensterTest, EnterUndTabFuehrenDurchDieFelder) {
     Titration w(GetParam());
     ASSERT_TRUE(w.aktiv);
 
-    w.tippen("10");
+    tippen("10");
     EXPECT_TRUE(w.einwaage->istGrau());
     EXPECT_FALSE(w.einwaage->isReadOnly()); // the mass stays open
     EXPECT_FALSE(w.norm->istGrau());
@@ -170,7 +151,7 @@ TEST_P(TitrationsfensterTest, EnterUndTabFuehrenDurchDieFelder) {
     EXPECT_TRUE(w.norm->hasFocus());
     EXPECT_TRUE(w.menge->isReadOnly());
 
-    w.tippen("0,1", Qt::Key_Tab); // Tab confirms like Enter
+    tippen("0,1", Qt::Key_Tab); // Tab confirms like Enter
     EXPECT_TRUE(w.norm->istGrau());
     EXPECT_TRUE(w.norm->isReadOnly());
     EXPECT_FALSE(w.menge->istGrau());
@@ -178,7 +159,7 @@ TEST_P(TitrationsfensterTest, EnterUndTabFuehrenDurchDieFelder) {
     EXPECT_TRUE(w.menge->hasFocus());
     EXPECT_EQ(w.ergebnis->text(), QString());
 
-    w.tippen("10", Qt::Key_Tab);
+    tippen("10", Qt::Key_Tab);
     w.erwarte_berechnet();
     EXPECT_FALSE(w.ergebnis->text().isEmpty());
 }
@@ -400,7 +381,7 @@ TEST(Titrationsfenster, KlickInsErsteFeldBeginntNeu) {
     EXPECT_TRUE(w.einwaage->hasFocus());
 
     // In the middle of an entry, the confirmed fields are emptied as well.
-    w.tippen("10");
+    tippen("10");
     QTest::keyClicks(QApplication::focusWidget(), "0,1");
     ASSERT_EQ(w.norm->text(), "0,1");
     QTest::mouseClick(w.einwaage, Qt::LeftButton);
@@ -506,7 +487,7 @@ TEST_P(TitrationsfensterTest, UnendlichesErgebnisWirdWederGezeigtNochProtokollie
     w.alle_tippen("1", "1", riesig);
 
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
-    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, nicht_darstellbar_text());
+    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, Kindfenster::nichtDarstellbarText());
     EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
     EXPECT_EQ(w.ergebnis->text(), QString());
     EXPECT_EQ(w.menge->text(), riesig);

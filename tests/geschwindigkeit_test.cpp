@@ -21,18 +21,6 @@ void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-// The shared message for a result that is no finite number, as the base window words it.
-QString nicht_darstellbar_text() {
-    struct Fenster : Kindfenster {
-        using Kindfenster::Kindfenster;
-        using Kindfenster::meldeNichtDarstellbar;
-    };
-    TestUmgebung t;
-    Fenster f(t.umgebung, QStringLiteral("x"), QStringLiteral("x"), Rueckkehr::voll);
-    f.meldeNichtDarstellbar();
-    return t.dialoge.aufrufe.at(0).text;
-}
-
 // The window as the main window opens it, shown and active so that the focus is real.
 class Produktion {
 public:
@@ -48,14 +36,6 @@ public:
         aktiv = QTest::qWaitForWindowActive(fenster);
     }
     ~Produktion() { delete fenster.data(); }
-
-    // Types into whatever field has the focus, as a user does, and confirms with the key.
-    void tippen(const QString& text, Qt::Key taste = Qt::Key_Return) {
-        QWidget* ziel = QApplication::focusWidget();
-        ASSERT_NE(ziel, nullptr);
-        QTest::keyClicks(ziel, text);
-        QTest::keyClick(ziel, taste);
-    }
 
     // After a calculation or a text that is no number: both fields grey and locked, the focus
     // on "Zurück".
@@ -113,7 +93,7 @@ TEST(geschwindigkeit, EnterUndTabFuehrenDurchDieFelder) {
     Produktion w;
     ASSERT_TRUE(w.aktiv);
 
-    w.tippen("1000", Qt::Key_Tab);
+    tippen("1000", Qt::Key_Tab);
     EXPECT_TRUE(w.oel->istGrau());
     EXPECT_TRUE(w.oel->isReadOnly());
     EXPECT_FALSE(w.zeit->istGrau());
@@ -121,7 +101,7 @@ TEST(geschwindigkeit, EnterUndTabFuehrenDurchDieFelder) {
     EXPECT_TRUE(w.zeit->hasFocus());
     EXPECT_EQ(w.speed->text(), QString());
 
-    w.tippen("24", Qt::Key_Tab);
+    tippen("24", Qt::Key_Tab);
     EXPECT_EQ(w.speed->text(), "38");
     w.erwarte_abgeschlossen();
 }
@@ -166,8 +146,8 @@ TEST_P(Beispiele, RundetDieFelderUndZeigtDieRate) {
     const Fall& f = GetParam();
     Produktion w;
     ASSERT_TRUE(w.aktiv);
-    w.tippen(f.oel);
-    w.tippen(f.zeit);
+    tippen(f.oel);
+    tippen(f.zeit);
 
     EXPECT_EQ(w.oel->text(), QString::fromUtf8(f.oel_danach));
     EXPECT_EQ(w.zeit->text(), QString::fromUtf8(f.zeit_danach));
@@ -201,8 +181,8 @@ TEST_P(NichtPositiv, MeldetMitFehlerUndBeginntImOelNeu) {
         oel_bei_meldung = w.oel->text();
         zeit_bei_meldung = w.zeit->text();
     };
-    w.tippen(f.oel);
-    w.tippen(f.zeit);
+    tippen(f.oel);
+    tippen(f.zeit);
 
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
     const auto& meldung = w.t.dialoge.aufrufe[0];
@@ -216,8 +196,8 @@ TEST_P(NichtPositiv, MeldetMitFehlerUndBeginntImOelNeu) {
 
     w.erwarte_leer();
     // The window takes a new entry at once.
-    w.tippen("900");
-    w.tippen("10");
+    tippen("900");
+    tippen("10");
     EXPECT_EQ(w.speed->text(), "81");
 }
 
@@ -238,8 +218,8 @@ TEST_P(KeineZahl, EndetStummMitDemFokusAufZurueck) {
     const Fall& f = GetParam();
     Produktion w;
     ASSERT_TRUE(w.aktiv);
-    w.tippen(f.oel);
-    w.tippen(f.zeit);
+    tippen(f.oel);
+    tippen(f.zeit);
 
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
     EXPECT_EQ(w.oel->text(), QString::fromUtf8(f.oel_danach));
@@ -255,15 +235,15 @@ TEST_P(KeineZahl, EndetStummMitDemFokusAufZurueck) {
 TEST(geschwindigkeit, KlickInsOelBeginntNeu) {
     Produktion w;
     ASSERT_TRUE(w.aktiv);
-    w.tippen("1000");
-    w.tippen("24");
+    tippen("1000");
+    tippen("24");
     ASSERT_EQ(w.speed->text(), "38");
 
     QTest::mouseClick(w.oel, Qt::LeftButton);
     w.erwarte_leer();
 
     // In the middle of an entry, the confirmed stock is emptied as well.
-    w.tippen("500");
+    tippen("500");
     QTest::keyClicks(w.zeit, "7");
     QTest::mouseClick(w.oel, Qt::LeftButton);
     w.erwarte_leer();
@@ -272,8 +252,8 @@ TEST(geschwindigkeit, KlickInsOelBeginntNeu) {
 TEST(geschwindigkeit, EnterInDerZeitNachEinemKlickRechnetNochEinmal) {
     Produktion w;
     ASSERT_TRUE(w.aktiv);
-    w.tippen("12,7");
-    w.tippen("1");
+    tippen("12,7");
+    tippen("1");
     ASSERT_EQ(w.speed->text(), "12");
 
     QTest::mouseClick(w.zeit, Qt::LeftButton);
@@ -288,8 +268,8 @@ TEST(geschwindigkeit, EnterInDerZeitNachEinemKlickRechnetNochEinmal) {
 TEST(geschwindigkeit, WirdDasFensterAktivStehtDerFokusImOel) {
     Produktion w;
     ASSERT_TRUE(w.aktiv);
-    w.tippen("1000");
-    w.tippen("24");
+    tippen("1000");
+    tippen("24");
     ASSERT_TRUE(w.zurueck->hasFocus());
 
     // The user switches to another window and comes back.
@@ -312,11 +292,11 @@ TEST(geschwindigkeit, UnendlicheRateWirdNichtGezeigt) {
     ASSERT_TRUE(w.aktiv);
     // Digits beyond the range of a double read as infinity; such a text stays as typed.
     const QString riesig = QStringLiteral("1") + QString(400, QLatin1Char('0'));
-    w.tippen(riesig);
-    w.tippen("1");
+    tippen(riesig);
+    tippen("1");
 
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
-    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, nicht_darstellbar_text());
+    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, Kindfenster::nichtDarstellbarText());
     EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
     EXPECT_EQ(w.speed->text(), QString());
     EXPECT_EQ(w.oel->text(), riesig);

@@ -39,12 +39,14 @@ void Kindfenster::platzieren() {
                       twips_aus_speicher(speicher.links) + m_links_versatz);
 }
 
+QString Kindfenster::nichtDarstellbarText() {
+    return QStringLiteral("Mit diesen Zahlen ist das Ergebnis zu groß oder zu klein, um es "
+                          "anzuzeigen. Bitte überprüfen Sie die Eingaben !");
+}
+
 void Kindfenster::meldeNichtDarstellbar() {
-    m_umgebung.dialoge.meldung(
-        this,
-        QStringLiteral("Mit diesen Zahlen ist das Ergebnis zu groß oder zu klein, um es "
-                       "anzuzeigen. Bitte überprüfen Sie die Eingaben !"),
-        QStringLiteral("Fehler !"), Symbol::keins);
+    m_umgebung.dialoge.meldung(this, nichtDarstellbarText(), QStringLiteral("Fehler !"),
+                               Symbol::keins);
 }
 
 QPushButton* Kindfenster::zurueckKnopf(const QString& beschriftung) {

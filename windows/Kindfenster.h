@@ -29,6 +29,9 @@ public:
     int links() const { return m_position.links(*this); }
     Rueckkehr rueckkehr() const { return m_rueckkehr; }
 
+    // The message for a result that is no finite number and so cannot be shown.
+    static QString nichtDarstellbarText();
+
 public slots:
     // The way back: for the full return the window's position goes into oben and links first.
     void zurueck();
@@ -39,7 +42,7 @@ signals:
 protected:
     Umgebung& umgebung() const { return m_umgebung; }
 
-    // Tells the user that a result is no finite number and so cannot be shown.
+    // Tells the user so with nichtDarstellbarText().
     void meldeNichtDarstellbar();
 
     // Moves the window to the store's position plus its offsets.

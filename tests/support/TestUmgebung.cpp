@@ -2,6 +2,9 @@
 
 #include "Speicher.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 void TestDialoge::meldung(QWidget*, const QString& text, const QString& titel, Symbol symbol) {
@@ -45,6 +48,13 @@ std::vector<TestDialoge::Aufruf> TestDialoge::nur(Art art) const {
 
 TestUmgebung::TestUmgebung()
     : umgebung{dialoge, shell, uhr, ordner.pfad()} {}
+
+void tippen(const QString& text, Qt::Key taste) {
+    QWidget* ziel = QApplication::focusWidget();
+    ASSERT_NE(ziel, nullptr);
+    QTest::keyClicks(ziel, text);
+    QTest::keyClick(ziel, taste);
+}
 
 void speicher_belegen(const char* oben, const char* links, const char* gesamtmasse,
                       const char* glycerindichte) {
