@@ -1,11 +1,15 @@
 #include "QtUmgebung.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTime>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -65,4 +69,11 @@ QString Systemuhr::datum() const {
 
 QString Systemuhr::zeit() const {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool qt_deutsch_laden(QTranslator& uebersetzer) {
+    if (!uebersetzer.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QApplication::installTranslator(&uebersetzer);
 }

@@ -2,6 +2,8 @@
 
 #include "Umgebung.h"
 
+class QTranslator;
+
 // The real dialogs, shell and clock behind the windows.
 
 class QtDialoge : public Dialoge {
@@ -23,3 +25,7 @@ public:
     QString datum() const override;
     QString zeit() const override;
 };
+
+// Loads Qt's own texts in German (such as the context menu of a text box) into the translator,
+// which must live as long as the application, and installs it. False when they are missing.
+bool qt_deutsch_laden(QTranslator& uebersetzer);

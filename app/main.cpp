@@ -3,8 +3,6 @@
 #include "start.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
@@ -13,11 +11,8 @@ int main(int argc, char** argv) {
     // The program ends through its main window only, never because a child window closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Qt's own texts in German, such as the context menu of a text box.
     QTranslator qt_deutsch;
-    if (qt_deutsch.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt_deutsch);
+    qt_deutsch_laden(qt_deutsch);
 
     QtDialoge dialoge;
     QtShell shell;

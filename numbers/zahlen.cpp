@@ -28,13 +28,7 @@ struct Zerlegt {
     std::string bruch; // digits after the comma
 };
 
-// The accepted forms, decided once for ist_zahl and zahl_lesen alike:
-//   [blanks] [+|-] digits [, digits] [blanks]
-// - "." only between two digits of the whole part, as a thousands separator without value
-//   ("1.000", also irregular groups such as "1.2.6"); never after the comma, never at an end.
-// - a comma with digits on one side only is a number: ",5" is 0,5 and "5," is 5. A lone ","
-//   or a sign without digits is not.
-// - no exponents, currency signs, parentheses, hexadecimal forms or blanks inside the number.
+// Sign, whole digits and decimal digits of a number in the form ist_zahl accepts.
 std::optional<Zerlegt> zerlegen(std::string_view text) {
     text = ohne_leerzeichen(text);
     Zerlegt z;

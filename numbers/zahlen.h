@@ -9,7 +9,14 @@
 // Every "." of the text becomes ",".
 std::string punkt_zu_komma(std::string_view text);
 
-// True when the text is a number in the German convention; see the comment in zahlen.cpp.
+// True when the text is a number in the German convention. The forms accepted, the same for
+// zahl_lesen:
+//   [blanks] [+|-] digits [, digits] [blanks]      (blanks: spaces and tabs)
+// - "." only between two digits of the whole part, as a thousands separator without value
+//   ("1.000", also irregular groups such as "1.2.6"); never after the comma, never at an end.
+// - a comma with digits on one side only is a number: ",5" is 0,5 and "5," is 5. A lone ","
+//   or a sign without digits is not.
+// - no exponents, currency signs, parentheses, hexadecimal forms or blanks inside the number.
 bool ist_zahl(std::string_view text);
 
 // The value of a text that passes ist_zahl. A text that does not gives NaN, so a caller that

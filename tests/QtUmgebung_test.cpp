@@ -5,9 +5,11 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,22 @@ TEST(Eingabe, echteBoxGibtDenTextOderBeiAbbrechenNichts) {
         box->reject();
     });
     EXPECT_EQ(dialoge.eingabe(nullptr, QStringLiteral("?"), QStringLiteral("T")), std::nullopt);
+}
+
+TEST(QtDeutsch, dasKontextmenueEinesTextfeldsIstDeutsch) {
+    QTranslator uebersetzer;
+    ASSERT_TRUE(qt_deutsch_laden(uebersetzer));
+    QLineEdit feld;
+    QMenu* menue = feld.createStandardContextMenu();
+    QStringList eintraege;
+    for (const QAction* a : menue->actions())
+        eintraege << a->text();
+    delete menue;
+    QApplication::removeTranslator(&uebersetzer);
+    const QString alle = eintraege.join(QLatin1Char('|'));
+    for (const QString& deutsch : {QStringLiteral("&Rückgängig"), QStringLiteral("Einf&ügen"),
+                                   QStringLiteral("Alles auswählen")})
+        EXPECT_TRUE(alle.contains(deutsch)) << alle.toStdString();
 }
 
 TEST(Systemuhr, datumUndZeitInDerFormDerBeschriftungen) {
