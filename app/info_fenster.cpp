@@ -27,12 +27,8 @@ QLabel* verweis(const QString& name, const char* text, QWidget* eltern) {
 info_fenster::info_fenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("info_fenster"), QStringLiteral("Info !"),
                   Rueckkehr::schlicht, 2500, 2500) {
-    QLabel* titel = beschriftung(QStringLiteral("Label1"),
+    QLabel* titel = ueberschrift(QStringLiteral("Label1"),
                                  QString::fromUtf8(herausgeber::veroeffentlichung), this);
-    QFont fett = titel->font();
-    fett.setBold(true);
-    fett.setPointSize(12);
-    titel->setFont(fett);
     titel->setAlignment(Qt::AlignCenter);
     titel->setWordWrap(true);
 

@@ -1,5 +1,7 @@
 #include "start.h"
 
+#include "Bausteine.h"
+#include "Eingabefeld.h"
 #include "Speicher.h"
 #include "Titrationsfenster.h"
 #include "Umesterungsfenster.h"
@@ -9,7 +11,6 @@
 #include "glycerinsetup_fenster.h"
 #include "info_fenster.h"
 #include "version_fenster.h"
-#include "zahlen.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -23,23 +24,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
-QLabel* fetteBeschriftung(const QString& name, QWidget* eltern) {
-    auto* label = new QLabel(eltern);
-    label->setObjectName(name);
-    QFont schrift = label->font();
-    schrift.setBold(true);
-    schrift.setPointSize(12);
-    label->setFont(schrift);
-    return label;
-}
-
-QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(name);
+// A button of the main window; the six calculation buttons come out the same size.
+QPushButton* rechenknopf(const QString& name, const QString& text, QWidget* eltern) {
+    QPushButton* k = knopf(name, text, eltern);
     k->setMinimumSize(170, 34);
     k->setAutoDefault(false);
     return k;
@@ -56,11 +45,6 @@ public:
     }
 };
 
-int twips(const std::string& text) {
-    const double wert = zahl_lesen(text);
-    return std::isfinite(wert) ? static_cast<int>(wert) : 0;
-}
-
 } // namespace
 
 start::start(Umgebung& umgebung)
@@ -71,21 +55,23 @@ start::start(Umgebung& umgebung)
     auto* flaeche = new QWidget(this);
     flaeche->setObjectName(QStringLiteral("flaeche"));
     QPalette grau = flaeche->palette();
-    grau.setColor(QPalette::Window, QColor(192, 192, 192));
+    grau.setColor(QPalette::Window, fenstergrau());
     flaeche->setPalette(grau);
     flaeche->setAutoFillBackground(true);
     setCentralWidget(flaeche);
 
-    m_datum = fetteBeschriftung(QStringLiteral("Label1"), flaeche);
-    m_zeit = fetteBeschriftung(QStringLiteral("Label2"), flaeche);
+    m_datum = ueberschrift(QStringLiteral("Label1"), QString(), flaeche);
+    m_zeit = ueberschrift(QStringLiteral("Label2"), QString(), flaeche);
     m_zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_ffa = knopf(QStringLiteral("ffa"), QStringLiteral("&FFA - Berechnung"), flaeche);
-    m_kat = knopf(QStringLiteral("kat"), QStringLiteral("&KAT - Berechnung"), flaeche);
-    m_erste = knopf(QStringLiteral("erste"), QStringLiteral("&1. Umesterung"), flaeche);
-    m_zweite = knopf(QStringLiteral("zweite"), QStringLiteral("&2. Umesterung"), flaeche);
-    m_glycerin = knopf(QStringLiteral("glycerin"), QStringLiteral("&Glycerinverladung"), flaeche);
-    m_produktion = knopf(QStringLiteral("produktion"), QStringLiteral("&Produktionszeit"), flaeche);
-    m_ende = knopf(QStringLiteral("ende"), QStringLiteral("&Beenden"), flaeche);
+    m_ffa = rechenknopf(QStringLiteral("ffa"), QStringLiteral("&FFA - Berechnung"), flaeche);
+    m_kat = rechenknopf(QStringLiteral("kat"), QStringLiteral("&KAT - Berechnung"), flaeche);
+    m_erste = rechenknopf(QStringLiteral("erste"), QStringLiteral("&1. Umesterung"), flaeche);
+    m_zweite = rechenknopf(QStringLiteral("zweite"), QStringLiteral("&2. Umesterung"), flaeche);
+    m_glycerin =
+        rechenknopf(QStringLiteral("glycerin"), QStringLiteral("&Glycerinverladung"), flaeche);
+    m_produktion =
+        rechenknopf(QStringLiteral("produktion"), QStringLiteral("&Produktionszeit"), flaeche);
+    m_ende = rechenknopf(QStringLiteral("ende"), QStringLiteral("&Beenden"), flaeche);
     m_ende->setMinimumWidth(120);
 
     // Hardly visible, but it holds the focus and turns single keys into clicks.
@@ -96,7 +82,7 @@ start::start(Umgebung& umgebung)
     QPalette unsichtbar = m_text1->palette();
     for (auto rolle :
          {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
-        unsichtbar.setColor(rolle, QColor(192, 192, 192));
+        unsichtbar.setColor(rolle, fenstergrau());
     m_text1->setPalette(unsichtbar);
     auto* stil = new OhneSchreibmarke;
     stil->setParent(this); // outlives Text1, which uses it to the end
@@ -187,7 +173,8 @@ void start::uhr_ticken() {
 
 void start::platzieren() {
     const Speicher& speicher = Speicher::instanz();
-    m_position.setzen(*this, twips(speicher.oben), twips(speicher.links));
+    m_position.setzen(*this, Twipsposition::aus_text(speicher.oben),
+                      Twipsposition::aus_text(speicher.links));
 
     // A position that lies outside every screen (another monitor was unplugged, the file was
     // edited by hand) would leave the window where nobody can reach it.
@@ -250,7 +237,8 @@ void start::kind_zurueck(Rueckkehr rueckkehr) {
     switch (rueckkehr) {
     case Rueckkehr::voll: {
         const Speicher& speicher = Speicher::instanz();
-        m_position.setzen(*this, twips(speicher.oben), twips(speicher.links));
+        m_position.setzen(*this, Twipsposition::aus_text(speicher.oben),
+                          Twipsposition::aus_text(speicher.links));
         show();
         break;
     }

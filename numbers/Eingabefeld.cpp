@@ -1,5 +1,7 @@
 #include "Eingabefeld.h"
 
+#include "zahlen.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -30,6 +32,14 @@ void Eingabefeld::aktivieren() {
 void Eingabefeld::warten() {
     setGrau(true);
     setReadOnly(true);
+}
+
+double Eingabefeld::zahl() const {
+    return zahl_lesen(inhalt());
+}
+
+void Eingabefeld::punktZuKomma() {
+    setText(QString::fromStdString(punkt_zu_komma(inhalt())));
 }
 
 static bool ist_bestaetigung(const QKeyEvent* taste) {

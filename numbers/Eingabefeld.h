@@ -20,6 +20,12 @@ public:
     void aktivieren();
     void warten();
 
+    // The text as the number functions take it (UTF-8), and its value (NaN for no number).
+    std::string inhalt() const { return text().toStdString(); }
+    double zahl() const;
+    // Every "." of the text becomes ",", so the user sees the comma it is read with.
+    void punktZuKomma();
+
 signals:
     void bestaetigt();
     void angeklickt();

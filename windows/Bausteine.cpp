@@ -4,11 +4,27 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 QLabel* beschriftung(const QString& name, const QString& text, QWidget* eltern) {
     auto* label = new QLabel(text, eltern);
     label->setObjectName(name);
     return label;
+}
+
+QLabel* ueberschrift(const QString& name, const QString& text, QWidget* eltern) {
+    QLabel* label = beschriftung(name, text, eltern);
+    QFont schrift = label->font();
+    schrift.setBold(true);
+    schrift.setPointSize(12);
+    label->setFont(schrift);
+    return label;
+}
+
+QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    return k;
 }
 
 QLabel* ergebnisfeld(const QString& name, QWidget* eltern) {

@@ -2,20 +2,9 @@
 
 #include "Eingabefeld.h"
 #include "Speicher.h"
-#include "zahlen.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
-
-#include <cmath>
-
-namespace {
-// A position in the store; it always holds a number once the settings are loaded.
-int twips_aus_speicher(const std::string& text) {
-    const double wert = zahl_lesen(text);
-    return std::isfinite(wert) ? static_cast<int>(wert) : 0;
-}
-} // namespace
 
 Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString& titel,
                          Rueckkehr rueckkehr, int oben_versatz, int links_versatz)
@@ -35,8 +24,8 @@ Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString&
 
 void Kindfenster::platzieren() {
     const Speicher& speicher = Speicher::instanz();
-    m_position.setzen(*this, twips_aus_speicher(speicher.oben) + m_oben_versatz,
-                      twips_aus_speicher(speicher.links) + m_links_versatz);
+    m_position.setzen(*this, Twipsposition::aus_text(speicher.oben) + m_oben_versatz,
+                      Twipsposition::aus_text(speicher.links) + m_links_versatz);
 }
 
 QString Kindfenster::nichtDarstellbarText() {

@@ -51,14 +51,6 @@ const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
     return art == Titrationsfenster::Art::ffa ? ffa : kat;
 }
 
-std::string text_von(const Eingabefeld* feld) {
-    return feld->text().toStdString();
-}
-
-double wert_von(const Eingabefeld* feld) {
-    return zahl_lesen(text_von(feld));
-}
-
 } // namespace
 
 Titrationsfenster::Titrationsfenster(Art art, Umgebung& umgebung)
@@ -111,17 +103,17 @@ void Titrationsfenster::berechnen() {
 
     // The user sees the comma that the numbers are read with, and the log gets it too.
     for (Eingabefeld* feld : felder)
-        feld->setText(QString::fromStdString(punkt_zu_komma(text_von(feld))));
+        feld->punktZuKomma();
 
     // Not a number: the entry ends without a word and everything stays as it is, until a
     // click into the first field starts over.
     for (const Eingabefeld* feld : felder) {
-        if (!ist_zahl(text_von(feld)))
+        if (!ist_zahl(feld->inhalt()))
             return;
     }
 
     for (const Eingabefeld* feld : felder) {
-        if (!(wert_von(feld) > 0)) {
+        if (!(feld->zahl() > 0)) {
             umgebung().dialoge.meldung(
                 this, QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
                 QStringLiteral("guter Versuch - aber war nichts !"), Symbol::keins);
@@ -133,7 +125,7 @@ void Titrationsfenster::berechnen() {
     }
 
     const double prozent =
-        ausfuehrung(m_art).formel(wert_von(m_einwaage), wert_von(m_norm), wert_von(m_menge));
+        ausfuehrung(m_art).formel(m_einwaage->zahl(), m_norm->zahl(), m_menge->zahl());
     if (!std::isfinite(prozent)) {
         // Inputs at the edge of what a double holds; such a result is neither shown nor logged,
         // and no earlier result may stand beside these inputs.
@@ -151,8 +143,8 @@ void Titrationsfenster::protokollieren() {
     const std::filesystem::path datei = u.verzeichnis / ausfuehrung(m_art).logdatei;
     // The record takes the texts as the window shows them now, the result included.
     const bool geschrieben =
-        log_schreiben(datei, abschnitt.toStdString(), text_von(m_einwaage), text_von(m_norm),
-                      text_von(m_menge), m_ergebnis->text().toStdString());
+        log_schreiben(datei, abschnitt.toStdString(), m_einwaage->inhalt(), m_norm->inhalt(),
+                      m_menge->inhalt(), m_ergebnis->text().toStdString());
     if (!geschrieben) {
         // The result stays on screen; the user learns only that it is missing from the log.
         umgebung().dialoge.meldung(

@@ -1,5 +1,7 @@
 #include "Twipsposition.h"
 
+#include "zahlen.h"
+
 #include <QWidget>
 
 #include <cmath>
@@ -10,6 +12,11 @@ int pixel(int twips) {
         std::lround(static_cast<double>(twips) / Twipsposition::twips_pro_pixel));
 }
 } // namespace
+
+int Twipsposition::aus_text(const std::string& text) {
+    const double wert = zahl_lesen(text);
+    return std::isfinite(wert) ? static_cast<int>(wert) : 0;
+}
 
 void Twipsposition::setzen(QWidget& fenster, int oben, int links) {
     m_gesetzt = true;

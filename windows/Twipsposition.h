@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 // Window positions are kept in twips, 15 to a device-independent pixel. A position in twips
@@ -8,6 +10,9 @@ class QWidget;
 class Twipsposition {
 public:
     static constexpr int twips_pro_pixel = 15;
+
+    // A position held as text in the store; 0 for a text that is no number.
+    static int aus_text(const std::string& text);
 
     // Moves the top-level window so that its frame's outer corner lies at the position.
     void setzen(QWidget& fenster, int oben, int links);

@@ -123,7 +123,7 @@ void Umesterungsfenster::letztesBestaetigt() {
 
 bool Umesterungsfenster::eingabenPruefen() {
     for (Eingabefeld* feld : m_felder) {
-        const std::string text = feld->text().toStdString();
+        const std::string text = feld->inhalt();
         // NaN (no number) fails the comparison as well.
         if (ist_zahl(text) && zahl_lesen(text) > 0)
             continue;
@@ -139,13 +139,13 @@ bool Umesterungsfenster::eingabenPruefen() {
 void Umesterungsfenster::berechnen() {
     // The user sees the comma that the numbers are read with.
     for (Eingabefeld* feld : m_felder)
-        feld->setText(QString::fromStdString(punkt_zu_komma(feld->text().toStdString())));
+        feld->punktZuKomma();
     if (!eingabenPruefen())
         return;
 
     std::vector<double> werte;
     for (const Eingabefeld* feld : m_felder)
-        werte.push_back(zahl_lesen(feld->text().toStdString()));
+        werte.push_back(feld->zahl());
     const Umesterung u = rechnen(m_stufe, werte);
 
     // Inputs of extreme size overflow; then no result is shown, not even the finite ones, so

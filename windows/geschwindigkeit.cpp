@@ -15,18 +15,10 @@
 
 namespace {
 
-std::string text_von(const Eingabefeld* feld) {
-    return feld->text().toStdString();
-}
-
-double wert_von(const Eingabefeld* feld) {
-    return zahl_lesen(text_von(feld));
-}
-
 // The field shows its value rounded to a whole number, and that is what is computed with.
 // A value too large for a double keeps its text: there is no whole number to show for it.
 void auf_ganze_zahl(Eingabefeld* feld) {
-    const double gerundet = zahl_runden(wert_von(feld), 0);
+    const double gerundet = zahl_runden(feld->zahl(), 0);
     if (std::isfinite(gerundet))
         feld->setText(QString::fromStdString(zahl_anzeigen(gerundet)));
 }
@@ -93,13 +85,13 @@ void geschwindigkeit::zeitBestaetigt() {
 // False when the entry started over; the fields are then open for new input.
 bool geschwindigkeit::berechnen() {
     // Not a number: no word, no result; the entry ends as after a calculation.
-    if (!ist_zahl(text_von(m_oel)) || !ist_zahl(text_von(m_zeit)))
+    if (!ist_zahl(m_oel->inhalt()) || !ist_zahl(m_zeit->inhalt()))
         return true;
 
     auf_ganze_zahl(m_zeit);
     auf_ganze_zahl(m_oel);
 
-    if (!(wert_von(m_zeit) > 0) || !(wert_von(m_oel) > 0)) {
+    if (!(m_zeit->zahl() > 0) || !(m_oel->zahl() > 0)) {
         umgebung().dialoge.meldung(this,
                                    QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
                                    QStringLiteral("Fehler !"), Symbol::keins);
@@ -109,7 +101,7 @@ bool geschwindigkeit::berechnen() {
         return false;
     }
 
-    const double rate = geschwindigkeit_berechnen(wert_von(m_oel), wert_von(m_zeit));
+    const double rate = geschwindigkeit_berechnen(m_oel->zahl(), m_zeit->zahl());
     if (!std::isfinite(rate)) {
         // Inputs too large for a double: no result to show, and no earlier one beside it.
         m_speed->clear();

@@ -71,7 +71,7 @@ void glycerin_berechnung::neuBeginnen() {
 void glycerin_berechnung::pruefenUndBerechnen() {
     // The numeric test runs on the text as typed, before its points become commas. A text
     // such as "1.000,5" passes it but is no number afterwards; it is refused the same way.
-    const std::string getippt = m_leermasse->text().toStdString();
+    const std::string getippt = m_leermasse->inhalt();
     const std::string mit_komma = punkt_zu_komma(getippt);
     if (!ist_zahl(getippt) || !ist_zahl(mit_komma)) {
         melden(QStringLiteral("Die Leermasse muss eine Zahl sein !"), QStringLiteral("Fehler !"));

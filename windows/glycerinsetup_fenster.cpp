@@ -30,12 +30,6 @@ QLineEdit* anzeigefeld(const QString& name, QWidget* eltern) {
     return feld;
 }
 
-QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(name);
-    return k;
-}
-
 const char* const abschnitt = "Setup";
 
 } // namespace
@@ -83,6 +77,16 @@ void glycerinsetup_fenster::melden(const QString& text) {
     umgebung().dialoge.meldung(this, text, QString(), Symbol::keins);
 }
 
+bool glycerinsetup_fenster::inGrenzen(double wert, double min, double max, const QString& was) {
+    if (wert < min)
+        melden(was + QStringLiteral(" ist zu niedrig ! Bitte überprüfen !"));
+    else if (wert > max)
+        melden(was + QStringLiteral(" ist zu hoch ! Bitte überprüfen !"));
+    else
+        return true;
+    return false;
+}
+
 bool glycerinsetup_fenster::schreiben(const char* schluessel, const std::string& wert) {
     if (profil_text_schreiben(systemdatei(umgebung().verzeichnis), abschnitt, schluessel, wert))
         return true;
@@ -110,14 +114,8 @@ void glycerinsetup_fenster::dichteAendern() {
     const std::string kg_pro_m3 = zahl_anzeigen(produkt);
     // A value beyond the range of a double has no text; it is compared as it is.
     const double wert = kg_pro_m3.empty() ? produkt : zahl_lesen(kg_pro_m3);
-    if (wert < 900) {
-        melden(QStringLiteral("Die Glycerindichte ist zu niedrig ! Bitte überprüfen !"));
+    if (!inGrenzen(wert, 900, 1250, QStringLiteral("Die Glycerindichte")))
         return;
-    }
-    if (wert > 1250) {
-        melden(QStringLiteral("Die Glycerindichte ist zu hoch ! Bitte überprüfen !"));
-        return;
-    }
     if (!schreiben("glycerindichte", kg_pro_m3))
         return;
     Speicher::instanz().glycerindichte = zahl_anzeigen(wert / 1000);
@@ -138,14 +136,8 @@ void glycerinsetup_fenster::masseAendern() {
     // Whole kilograms: every separator typed counts as grouping.
     std::erase_if(text, [](char c) { return c == '.' || c == ','; });
     const double wert = zahl_lesen(text);
-    if (wert < 38000) {
-        melden(QStringLiteral("Die Gesamtmasse ist zu niedrig ! Bitte überprüfen !"));
+    if (!inGrenzen(wert, 38000, 42000, QStringLiteral("Die Gesamtmasse")))
         return;
-    }
-    if (wert > 42000) {
-        melden(QStringLiteral("Die Gesamtmasse ist zu hoch ! Bitte überprüfen !"));
-        return;
-    }
     if (!schreiben("gesamtmasse", text))
         return;
     melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));

@@ -20,6 +20,8 @@ private:
     void masseAendern();
     // Writes one key of section "Setup"; tells the user when the file could not be written.
     bool schreiben(const char* schluessel, const std::string& wert);
+    // True when min <= wert <= max; otherwise the user hears that "was" is too low or high.
+    bool inGrenzen(double wert, double min, double max, const QString& was);
     void melden(const QString& text);
 
     QLineEdit* m_dichte;
