@@ -1,4 +1,4 @@
-#include "QtUmgebung.h"
+#include "app/QtUmgebung.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Umgebung.h"
+#include "windows/Umgebung.h"
 
 class QTranslator;
 

@@ -1,7 +1,7 @@
-#include "anfang.h"
+#include "app/anfang.h"
 
-#include "einstellungen.h"
-#include "start.h"
+#include "app/start.h"
+#include "settings/einstellungen.h"
 
 std::unique_ptr<start> anfang::starten() {
     Dialoge& dialoge = m_umgebung.dialoge;

@@ -1,7 +1,7 @@
-#include "info_fenster.h"
+#include "app/info_fenster.h"
 
-#include "Bausteine.h"
-#include "Herausgeber.h"
+#include "app/Herausgeber.h"
+#include "windows/Bausteine.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kindfenster.h"
+#include "windows/Kindfenster.h"
 
 // Names the publication the calculations rest on, their author and the programmer; a click on
 // a name opens a new mail to that person.

@@ -1,6 +1,6 @@
-#include "QtUmgebung.h"
-#include "anfang.h"
-#include "start.h"
+#include "app/QtUmgebung.h"
+#include "app/anfang.h"
+#include "app/start.h"
 
 #include <QApplication>
 #include <QTranslator>

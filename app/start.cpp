@@ -1,16 +1,15 @@
-#include "start.h"
+#include "app/start.h"
 
-#include "Bausteine.h"
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "Titrationsfenster.h"
-#include "Umesterungsfenster.h"
-#include "einstellungen.h"
-#include "geschwindigkeit.h"
-#include "glycerin_berechnung.h"
-#include "glycerinsetup_fenster.h"
-#include "info_fenster.h"
-#include "version_fenster.h"
+#include "app/info_fenster.h"
+#include "app/version_fenster.h"
+#include "settings/Speicher.h"
+#include "settings/einstellungen.h"
+#include "windows/Bausteine.h"
+#include "windows/Titrationsfenster.h"
+#include "windows/Umesterungsfenster.h"
+#include "windows/geschwindigkeit.h"
+#include "windows/glycerin_berechnung.h"
+#include "windows/glycerinsetup_fenster.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -113,30 +112,30 @@ start::start(Umgebung& umgebung)
     setTabOrder(m_glycerin, m_produktion);
     setTabOrder(m_produktion, m_ende);
 
-    connect(m_ffa, &QPushButton::clicked, this, &start::ffa_klick);
-    connect(m_kat, &QPushButton::clicked, this, &start::kat_klick);
-    connect(m_erste, &QPushButton::clicked, this, &start::erste_klick);
-    connect(m_zweite, &QPushButton::clicked, this, &start::zweite_klick);
-    connect(m_glycerin, &QPushButton::clicked, this, &start::glycerin_klick);
-    connect(m_produktion, &QPushButton::clicked, this, &start::produktion_klick);
+    connect(m_ffa, &QPushButton::clicked, this, &start::ffaKlick);
+    connect(m_kat, &QPushButton::clicked, this, &start::katKlick);
+    connect(m_erste, &QPushButton::clicked, this, &start::ersteKlick);
+    connect(m_zweite, &QPushButton::clicked, this, &start::zweiteKlick);
+    connect(m_glycerin, &QPushButton::clicked, this, &start::glycerinKlick);
+    connect(m_produktion, &QPushButton::clicked, this, &start::produktionKlick);
     connect(m_ende, &QPushButton::clicked, this, &QWidget::close);
 
-    menues_bauen();
+    menuesBauen();
 
     // The clock runs from now until the end, also while the window is hidden or disabled.
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
-    connect(m_timer1, &QTimer::timeout, this, &start::uhr_ticken);
+    connect(m_timer1, &QTimer::timeout, this, &start::uhrTicken);
     m_timer1->start();
-    uhr_ticken();
+    uhrTicken();
 
     setFixedSize(sizeHint());
     platzieren();
     m_text1->setFocus();
 }
 
-void start::menues_bauen() {
+void start::menuesBauen() {
     QMenuBar* leiste = menuBar();
     auto benennen = [](QAction* aktion, const char* name) {
         aktion->setObjectName(QString::fromUtf8(name));
@@ -150,22 +149,22 @@ void start::menues_bauen() {
     QMenu* einstellung = leiste->addMenu(QStringLiteral("&Einstellungen"));
     einstellung->setObjectName(QStringLiteral("einstellung"));
     benennen(einstellung->addAction(QStringLiteral("Glycerin&einstellungen"), this,
-                                    &start::glycerinsetup_klick),
+                                    &start::glycerinsetupKlick),
              "glycerinsetup");
     benennen(einstellung->addAction(QStringLiteral("&Log-Dateien löschen"), this,
-                                    &start::logloeschen_klick),
+                                    &start::logloeschenKlick),
              "loglöschen");
 
     // The title itself is the command.
-    benennen(leiste->addAction(QStringLiteral("&Hilfe"), this, &start::hilfe_klick), "hilfe");
+    benennen(leiste->addAction(QStringLiteral("&Hilfe"), this, &start::hilfeKlick), "hilfe");
 
     QMenu* about = leiste->addMenu(QStringLiteral("&Info"));
     about->setObjectName(QStringLiteral("about"));
-    benennen(about->addAction(QStringLiteral("&über"), this, &start::ueber_klick), "über");
-    benennen(about->addAction(QStringLiteral("&Version"), this, &start::version_klick), "version");
+    benennen(about->addAction(QStringLiteral("&über"), this, &start::ueberKlick), "über");
+    benennen(about->addAction(QStringLiteral("&Version"), this, &start::versionKlick), "version");
 }
 
-void start::uhr_ticken() {
+void start::uhrTicken() {
     // The date follows the clock across midnight, so a record is always named by its own day.
     m_datum->setText(m_umgebung.uhr.datum());
     m_zeit->setText(m_umgebung.uhr.zeit());
@@ -173,8 +172,8 @@ void start::uhr_ticken() {
 
 void start::platzieren() {
     const Speicher& speicher = Speicher::instanz();
-    m_position.setzen(*this, Twipsposition::aus_text(speicher.oben),
-                      Twipsposition::aus_text(speicher.links));
+    m_position.setzen(*this, Twipsposition::ausText(speicher.oben),
+                      Twipsposition::ausText(speicher.links));
 
     // A position that lies outside every screen (another monitor was unplugged, the file was
     // edited by hand) would leave the window where nobody can reach it.
@@ -192,13 +191,13 @@ void start::platzieren() {
     }
 }
 
-void start::position_merken() {
+void start::positionMerken() {
     Speicher& speicher = Speicher::instanz();
     speicher.oben = std::to_string(oben());
     speicher.links = std::to_string(links());
 }
 
-void start::focus_auf_text1() {
+void start::fokusAufText1() {
     activateWindow();
     m_text1->setFocus();
 }
@@ -220,25 +219,25 @@ bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
-void start::kind_oeffnen(const std::function<Kindfenster*()>& erzeugen, Oeffnung oeffnung) {
-    position_merken();
+void start::kindOeffnen(const std::function<Kindfenster*()>& erzeugen, Oeffnung oeffnung) {
+    positionMerken();
     if (oeffnung == Oeffnung::ueberlagernd)
         setEnabled(false);
     else
         hide();
     // The child places itself from the position just stored.
     m_kind = erzeugen();
-    connect(m_kind, &Kindfenster::zurueckgekehrt, this, &start::kind_zurueck);
+    connect(m_kind, &Kindfenster::zurueckgekehrt, this, &start::kindZurueck);
     m_kind->show();
     m_kind->activateWindow();
 }
 
-void start::kind_zurueck(Rueckkehr rueckkehr) {
+void start::kindZurueck(Rueckkehr rueckkehr) {
     switch (rueckkehr) {
     case Rueckkehr::voll: {
         const Speicher& speicher = Speicher::instanz();
-        m_position.setzen(*this, Twipsposition::aus_text(speicher.oben),
-                          Twipsposition::aus_text(speicher.links));
+        m_position.setzen(*this, Twipsposition::ausText(speicher.oben),
+                          Twipsposition::ausText(speicher.links));
         show();
         break;
     }
@@ -250,49 +249,49 @@ void start::kind_zurueck(Rueckkehr rueckkehr) {
         setEnabled(true);
         break;
     }
-    focus_auf_text1();
+    fokusAufText1();
 }
 
-void start::ffa_klick() {
-    kind_oeffnen([this] { return new Titrationsfenster(Titrationsfenster::Art::ffa, m_umgebung); });
+void start::ffaKlick() {
+    kindOeffnen([this] { return new Titrationsfenster(Titrationsfenster::Art::ffa, m_umgebung); });
 }
 
-void start::kat_klick() {
-    kind_oeffnen([this] { return new Titrationsfenster(Titrationsfenster::Art::kat, m_umgebung); });
+void start::katKlick() {
+    kindOeffnen([this] { return new Titrationsfenster(Titrationsfenster::Art::kat, m_umgebung); });
 }
 
-void start::erste_klick() {
-    kind_oeffnen(
+void start::ersteKlick() {
+    kindOeffnen(
         [this] { return new Umesterungsfenster(Umesterungsfenster::Stufe::erste, m_umgebung); });
 }
 
-void start::zweite_klick() {
-    kind_oeffnen(
+void start::zweiteKlick() {
+    kindOeffnen(
         [this] { return new Umesterungsfenster(Umesterungsfenster::Stufe::zweite, m_umgebung); });
 }
 
-void start::glycerin_klick() {
-    kind_oeffnen([this] { return new glycerin_berechnung(m_umgebung); });
+void start::glycerinKlick() {
+    kindOeffnen([this] { return new glycerin_berechnung(m_umgebung); });
 }
 
-void start::produktion_klick() {
-    kind_oeffnen([this] { return new geschwindigkeit(m_umgebung); });
+void start::produktionKlick() {
+    kindOeffnen([this] { return new geschwindigkeit(m_umgebung); });
 }
 
-void start::glycerinsetup_klick() {
-    kind_oeffnen([this] { return new glycerinsetup_fenster(m_umgebung); }, Oeffnung::ueberlagernd);
+void start::glycerinsetupKlick() {
+    kindOeffnen([this] { return new glycerinsetup_fenster(m_umgebung); }, Oeffnung::ueberlagernd);
 }
 
-void start::ueber_klick() {
-    kind_oeffnen([this] { return new info_fenster(m_umgebung); });
+void start::ueberKlick() {
+    kindOeffnen([this] { return new info_fenster(m_umgebung); });
 }
 
-void start::version_klick() {
-    kind_oeffnen([this] { return new version_fenster(m_umgebung); });
+void start::versionKlick() {
+    kindOeffnen([this] { return new version_fenster(m_umgebung); });
 }
 
-void start::logloeschen_klick() {
-    position_merken();
+void start::logloeschenKlick() {
+    positionMerken();
     setEnabled(false);
     QStringList geblieben;
     for (const char* name : {"ffa.ini", "kat.ini"}) {
@@ -318,7 +317,7 @@ void start::logloeschen_klick() {
     m_text1->setFocus();
 }
 
-void start::hilfe_klick() {
+void start::hilfeKlick() {
     const auto seite = m_umgebung.verzeichnis / "index.htm";
     if (Datei_check(seite)) {
         m_umgebung.shell.oeffnen(QString::fromStdString(seite.string()));
@@ -335,7 +334,7 @@ void start::closeEvent(QCloseEvent* ereignis) {
         return;
     }
     m_beendet = true;
-    position_merken();
+    positionMerken();
     // A position that could not be written costs nothing but the place of the window at the
     // next start; the user is not held up for it at the very end.
     daten_speichern(m_umgebung.verzeichnis);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Kindfenster.h"
-#include "Twipsposition.h"
-#include "Umgebung.h"
+#include "windows/Kindfenster.h"
+#include "windows/Twipsposition.h"
+#include "windows/Umgebung.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -38,27 +38,27 @@ protected:
 private:
     enum class Oeffnung { verdeckend, ueberlagernd };
 
-    void menues_bauen();
+    void menuesBauen();
     void platzieren();
-    void position_merken();
-    void uhr_ticken();
+    void positionMerken();
+    void uhrTicken();
 
-    void kind_oeffnen(const std::function<Kindfenster*()>& erzeugen,
-                      Oeffnung oeffnung = Oeffnung::verdeckend);
-    void kind_zurueck(Rueckkehr rueckkehr);
-    void focus_auf_text1();
+    void kindOeffnen(const std::function<Kindfenster*()>& erzeugen,
+                     Oeffnung oeffnung = Oeffnung::verdeckend);
+    void kindZurueck(Rueckkehr rueckkehr);
+    void fokusAufText1();
 
-    void ffa_klick();
-    void kat_klick();
-    void erste_klick();
-    void zweite_klick();
-    void glycerin_klick();
-    void produktion_klick();
-    void glycerinsetup_klick();
-    void logloeschen_klick();
-    void hilfe_klick();
-    void ueber_klick();
-    void version_klick();
+    void ffaKlick();
+    void katKlick();
+    void ersteKlick();
+    void zweiteKlick();
+    void glycerinKlick();
+    void produktionKlick();
+    void glycerinsetupKlick();
+    void logloeschenKlick();
+    void hilfeKlick();
+    void ueberKlick();
+    void versionKlick();
 
     Umgebung& m_umgebung;
     Twipsposition m_position;

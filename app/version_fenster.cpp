@@ -1,4 +1,4 @@
-#include "version_fenster.h"
+#include "app/version_fenster.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +8,7 @@ version_fenster::version_fenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("version_fenster"), QStringLiteral("Version"),
                   Rueckkehr::schlicht, 1370, 1160) {
     auto* version =
-        new QLabel(QStringLiteral("Version: ") + QString::fromUtf8(versionsnummer), this);
+        new QLabel(QStringLiteral("Version: ") + QStringLiteral(KARVOLEN_VERSION), this);
     version->setObjectName(QStringLiteral("version"));
     version->adjustSize();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kindfenster.h"
+#include "windows/Kindfenster.h"
 
 // Shows the version line; "OK" goes back.
 class version_fenster : public Kindfenster {
@@ -8,6 +8,4 @@ class version_fenster : public Kindfenster {
 
 public:
     explicit version_fenster(Umgebung& umgebung);
-
-    static constexpr const char* versionsnummer = "1.1";
 };

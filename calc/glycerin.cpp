@@ -1,6 +1,6 @@
-#include "glycerin.h"
+#include "calc/glycerin.h"
 
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 double glycerin_berechnen(double leermasse_kg, double gesamtmasse_kg, double dichte) {
     return zahl_runden((gesamtmasse_kg - leermasse_kg) / dichte, 0);

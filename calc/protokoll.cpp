@@ -1,6 +1,6 @@
-#include "protokoll.h"
+#include "calc/protokoll.h"
 
-#include "profildatei.h"
+#include "settings/profildatei.h"
 
 bool log_schreiben(const std::filesystem::path& datei, const std::string& abschnitt,
                    const std::string& einwaage, const std::string& norm, const std::string& menge,

@@ -1,6 +1,6 @@
-#include "titration.h"
+#include "calc/titration.h"
 
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 double ffa_berechnen(double einwaage_g, double normalitaet, double menge_ml) {
     // 282 g/mol is the molar mass of oleic acid.
@@ -12,8 +12,4 @@ double kat_berechnen(double einwaage_g, double normalitaet, double menge_ml) {
     // inverse, is what fixes the last bit.
     const double faktor = 10 / 56.108;
     return zahl_runden(normalitaet * menge_ml / einwaage_g / faktor, 2);
-}
-
-double geschwindigkeit_berechnen(double oel_liter, double zeit_stunden) {
-    return zahl_runden(oel_liter * 9 / 10 / zeit_stunden, 0);
 }

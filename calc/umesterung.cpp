@@ -1,6 +1,6 @@
-#include "umesterung.h"
+#include "calc/umesterung.h"
 
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 #include <cmath>
 

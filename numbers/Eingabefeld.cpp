@@ -1,13 +1,9 @@
-#include "Eingabefeld.h"
+#include "numbers/Eingabefeld.h"
 
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-
-QColor fenstergrau() {
-    return QColor(192, 192, 192);
-}
 
 Eingabefeld::Eingabefeld(const QString& name, QWidget* parent)
     : QLineEdit(parent) {
@@ -17,8 +13,11 @@ Eingabefeld::Eingabefeld(const QString& name, QWidget* parent)
 void Eingabefeld::setGrau(bool grau) {
     m_grau = grau;
     QPalette p = palette();
-    const QColor farbe =
-        grau ? fenstergrau() : QApplication::palette().color(QPalette::Active, QPalette::Base);
+    // Grey is the background of the window the field sits in, so that a waiting or confirmed
+    // field looks like part of it.
+    const QColor farbe = grau && parentWidget()
+                             ? parentWidget()->palette().color(QPalette::Window)
+                             : QApplication::palette().color(QPalette::Active, QPalette::Base);
     for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(gruppe, QPalette::Base, farbe);
     setPalette(p);

@@ -12,7 +12,8 @@ class Eingabefeld : public QLineEdit {
 public:
     explicit Eingabefeld(const QString& name, QWidget* parent = nullptr);
 
-    // Grey (waiting or confirmed) or the platform's standard text-field colour (active).
+    // Grey like its window (waiting or confirmed) or the platform's standard text-field colour
+    // (active).
     void setGrau(bool grau);
     bool istGrau() const { return m_grau; }
 
@@ -38,6 +39,3 @@ protected:
 private:
     bool m_grau = false;
 };
-
-// The grey of the windows, of their result labels and of waiting fields.
-QColor fenstergrau();

@@ -1,4 +1,4 @@
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 #include <charconv>
 #include <cmath>

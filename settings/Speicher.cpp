@@ -1,4 +1,4 @@
-#include "Speicher.h"
+#include "settings/Speicher.h"
 
 Speicher& Speicher::instanz() {
     static Speicher speicher;

@@ -1,8 +1,8 @@
-#include "einstellungen.h"
+#include "settings/einstellungen.h"
 
-#include "Speicher.h"
-#include "profildatei.h"
-#include "zahlen.h"
+#include "numbers/zahlen.h"
+#include "settings/Speicher.h"
+#include "settings/profildatei.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
-#include "profildatei.h"
+#include "settings/profildatei.h"
 
-#include "zeichensatz.h"
+#include "settings/zeichensatz.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "zeichensatz.h"
+#include "settings/zeichensatz.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Eingabefolge.h"
+#include "windows/Eingabefolge.h"
 
-#include "Eingabefeld.h"
+#include "numbers/Eingabefeld.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -16,13 +16,17 @@ namespace {
 class Folge : public testing::Test {
 protected:
     void SetUp() override {
+        // Waiting fields take the grey of their window.
+        QPalette grau = fenster.palette();
+        grau.setColor(QPalette::Window, QColor(192, 192, 192));
+        fenster.setPalette(grau);
         auto* spalte = new QVBoxLayout(&fenster);
         for (auto* f : {eins, zwei, drei})
             spalte->addWidget(f);
         fenster.show();
         QApplication::setActiveWindow(&fenster);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
-        folge.neu_beginnen();
+        folge.neuBeginnen();
         eins->setFocus();
     }
 
@@ -34,11 +38,11 @@ protected:
     Eingabefeld* zwei = new Eingabefeld(QStringLiteral("zwei"), &fenster);
     Eingabefeld* drei = new Eingabefeld(QStringLiteral("drei"), &fenster);
     Eingabefolge folge{{{eins, false}, {zwei, true}, {drei, true}}, &fenster};
-    QSignalSpy letztes{&folge, &Eingabefolge::letztes_bestaetigt};
-    QSignalSpy neu{&folge, &Eingabefolge::neu_begonnen};
+    QSignalSpy letztes{&folge, &Eingabefolge::letztesBestaetigt};
+    QSignalSpy neu{&folge, &Eingabefolge::neuBegonnen};
 };
 
-TEST_F(Folge, ladezustand) {
+TEST_F(Folge, Ladezustand) {
     EXPECT_TRUE(aktiv(eins));
     EXPECT_TRUE(wartend(zwei));
     EXPECT_TRUE(wartend(drei));
@@ -50,7 +54,7 @@ TEST_F(Folge, ladezustand) {
 
 class Bestaetigen : public Folge, public testing::WithParamInterface<Qt::Key> {};
 
-TEST_P(Bestaetigen, enterUndTabFuehrenDurchDieFelder) {
+TEST_P(Bestaetigen, EnterUndTabFuehrenDurchDieFelder) {
     const Qt::Key taste = GetParam();
     QTest::keyClicks(eins, QStringLiteral("10"));
     QTest::keyClick(eins, taste);
@@ -76,12 +80,12 @@ TEST_P(Bestaetigen, enterUndTabFuehrenDurchDieFelder) {
 INSTANTIATE_TEST_SUITE_P(Tasten, Bestaetigen,
                          testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab));
 
-TEST_F(Folge, gesperrtesFeldNimmtKeinenText) {
+TEST_F(Folge, GesperrtesFeldNimmtKeinenText) {
     QTest::keyClicks(zwei, QStringLiteral("5"));
     EXPECT_EQ(zwei->text(), QString());
 }
 
-TEST_F(Folge, tastenHandlerSchautNichtAufDenZustand) {
+TEST_F(Folge, TastenHandlerSchautNichtAufDenZustand) {
     // The last field, waiting, reached by a click: Enter acts as in the active field.
     QTest::mouseClick(drei, Qt::LeftButton);
     EXPECT_TRUE(drei->hasFocus());
@@ -96,7 +100,7 @@ TEST_F(Folge, tastenHandlerSchautNichtAufDenZustand) {
     EXPECT_TRUE(drei->hasFocus());
 }
 
-TEST_F(Folge, klickInsErsteFeldBeginntNeu) {
+TEST_F(Folge, KlickInsErsteFeldBeginntNeu) {
     QTest::keyClicks(eins, QStringLiteral("10"));
     QTest::keyClick(eins, Qt::Key_Return);
     QTest::keyClicks(zwei, QStringLiteral("0,1"));
@@ -113,7 +117,7 @@ TEST_F(Folge, klickInsErsteFeldBeginntNeu) {
     EXPECT_TRUE(wartend(drei));
 }
 
-TEST_F(Folge, klickInEinAnderesFeldBeginntNichtNeu) {
+TEST_F(Folge, KlickInEinAnderesFeldBeginntNichtNeu) {
     QTest::keyClicks(eins, QStringLiteral("10"));
     QTest::mouseClick(zwei, Qt::LeftButton);
     EXPECT_EQ(neu.count(), 0);

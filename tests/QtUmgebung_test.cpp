@@ -1,4 +1,4 @@
-#include "QtUmgebung.h"
+#include "app/QtUmgebung.h"
 
 #include <QApplication>
 #include <QDate>
@@ -46,7 +46,7 @@ struct Symbolfall {
 
 class Meldung : public testing::TestWithParam<Symbolfall> {};
 
-TEST_P(Meldung, echteBoxZeigtTitelTextSymbolUndOk) {
+TEST_P(Meldung, EchteBoxZeigtTitelTextSymbolUndOk) {
     QtDialoge dialoge;
     QString titel, text;
     QStringList knoepfe;
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Symbole, Meldung,
 
 class Frage : public testing::TestWithParam<bool> {};
 
-TEST_P(Frage, echteBoxMitJaUndNein) {
+TEST_P(Frage, EchteBoxMitJaUndNein) {
     QtDialoge dialoge;
     QString titel, text;
     QStringList knoepfe;
@@ -98,7 +98,7 @@ TEST_P(Frage, echteBoxMitJaUndNein) {
 
 INSTANTIATE_TEST_SUITE_P(Antworten, Frage, testing::Bool());
 
-TEST(Eingabe, echteBoxGibtDenTextOderBeiAbbrechenNichts) {
+TEST(Eingabe, EchteBoxGibtDenTextOderBeiAbbrechenNichts) {
     QtDialoge dialoge;
     QString titel, aufforderung;
     QStringList knoepfe;
@@ -125,7 +125,7 @@ TEST(Eingabe, echteBoxGibtDenTextOderBeiAbbrechenNichts) {
     EXPECT_EQ(dialoge.eingabe(nullptr, QStringLiteral("?"), QStringLiteral("T")), std::nullopt);
 }
 
-TEST(QtDeutsch, dasKontextmenueEinesTextfeldsIstDeutsch) {
+TEST(QtDeutsch, DasKontextmenueEinesTextfeldsIstDeutsch) {
     QTranslator uebersetzer;
     ASSERT_TRUE(qt_deutsch_laden(uebersetzer));
     QLineEdit feld;
@@ -141,7 +141,7 @@ TEST(QtDeutsch, dasKontextmenueEinesTextfeldsIstDeutsch) {
         EXPECT_TRUE(alle.contains(deutsch)) << alle.toStdString();
 }
 
-TEST(Systemuhr, datumUndZeitInDerFormDerBeschriftungen) {
+TEST(Systemuhr, DatumUndZeitInDerFormDerBeschriftungen) {
     const Systemuhr uhr;
     EXPECT_TRUE(QDate::fromString(uhr.datum(), QStringLiteral("dd.MM.yyyy")).isValid())
         << uhr.datum().toStdString();

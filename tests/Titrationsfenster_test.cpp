@@ -1,9 +1,9 @@
-#include "Titrationsfenster.h"
+#include "windows/Titrationsfenster.h"
 
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "TestUmgebung.h"
-#include "zahlen.h"
+#include "numbers/Eingabefeld.h"
+#include "numbers/zahlen.h"
+#include "settings/Speicher.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "Umesterungsfenster.h"
+#include "windows/Umesterungsfenster.h"
 
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "TestUmgebung.h"
+#include "numbers/Eingabefeld.h"
+#include "settings/Speicher.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "einstellungen.h"
+#include "settings/einstellungen.h"
 
-#include "Speicher.h"
-#include "Testordner.h"
+#include "settings/Speicher.h"
+#include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
     const Speicher& speicher = Speicher::instanz();
 };
 
-TEST_F(Laden, typischeDatei) {
+TEST_F(Laden, TypischeDatei) {
     EXPECT_TRUE(laden("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n"
                       "[Fenster]\r\ntop=2040\r\nleft=1920\r\n")
                     .empty());
@@ -58,7 +58,7 @@ struct Dichtefall {
 
 class Dichte : public Laden, public testing::WithParamInterface<Dichtefall> {};
 
-TEST_P(Dichte, wirdDurchTausendGeteiltOderGemeldet) {
+TEST_P(Dichte, WirdDurchTausendGeteiltOderGemeldet) {
     const auto meldungen =
         laden(std::string("[Setup]\r\n") + GetParam().zeile + "gesamtmasse=40000\r\n");
     EXPECT_EQ(speicher.glycerindichte, GetParam().gespeichert);
@@ -91,7 +91,7 @@ struct Massenfall {
 
 class Masse : public Laden, public testing::WithParamInterface<Massenfall> {};
 
-TEST_P(Masse, wirdImmerGespeichertUndAusserhalbDesBereichsGemeldet) {
+TEST_P(Masse, WirdImmerGespeichertUndAusserhalbDesBereichsGemeldet) {
     const auto meldungen =
         laden(std::string("[Setup]\r\nglycerindichte=1260\r\n") + GetParam().zeile);
     EXPECT_EQ(speicher.gesamtmasse, GetParam().gespeichert);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Masse,
                                          Massenfall{"", "5", true},
                                          Massenfall{"gesamtmasse=40.000\r\n", "40", true}));
 
-TEST_F(Laden, meldungenInDerReihenfolgeDerSchluessel) {
+TEST_F(Laden, MeldungenInDerReihenfolgeDerSchluessel) {
     EXPECT_EQ(laden("[Fenster]\r\ntop=1\r\n"),
               (std::vector<Meldung>{dichte_fehlerhaft, masse_pruefen}));
 }
@@ -119,7 +119,7 @@ struct Positionsfall {
 
 class Position : public Laden, public testing::WithParamInterface<Positionsfall> {};
 
-TEST_P(Position, sechzehnBitOderZehn) {
+TEST_P(Position, SechzehnBitOderZehn) {
     laden(std::string("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n[Fenster]\r\n") +
           GetParam().fenster);
     EXPECT_EQ(speicher.oben, GetParam().oben);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Positionsfall{"top=32768\r\nleft=-32769\r\n", "10", "10"},
                     Positionsfall{"top=99999999999\r\nleft=abc\r\n", "10", "0"}));
 
-TEST(Speichern, schreibtDiePositionUndLaesstAllesAndereStehen) {
+TEST(Speichern, SchreibtDiePositionUndLaesstAllesAndereStehen) {
     Testordner ordner;
     const std::string vorher = "; Karvolen\r\n[Setup]\r\nglycerindichte=1260\r\n"
                                "gesamtmasse=40000\r\nfarbe=blau\r\n\r\n"
@@ -148,7 +148,7 @@ TEST(Speichern, schreibtDiePositionUndLaesstAllesAndereStehen) {
     EXPECT_EQ(datei_bytes(ordner / "system.ini"), erwartet);
 }
 
-TEST(Speichern, ohneFensterAbschnittWirdErAngehaengt) {
+TEST(Speichern, OhneFensterAbschnittWirdErAngehaengt) {
     Testordner ordner;
     datei_schreiben(ordner / "system.ini", "[Setup]\r\ngesamtmasse=40000\r\n");
     Speicher::instanz().oben = "10";
@@ -158,7 +158,7 @@ TEST(Speichern, ohneFensterAbschnittWirdErAngehaengt) {
               "[Setup]\r\ngesamtmasse=40000\r\n[Fenster]\r\ntop=10\r\nleft=20\r\n");
 }
 
-TEST(Speichern, schreibgeschuetztMeldetFehlschlag) {
+TEST(Speichern, SchreibgeschuetztMeldetFehlschlag) {
     Testordner ordner;
     datei_schreiben(ordner / "system.ini", "[Fenster]\r\ntop=1\r\nleft=2\r\n");
     schreibschutz(ordner / "system.ini");
@@ -167,7 +167,7 @@ TEST(Speichern, schreibgeschuetztMeldetFehlschlag) {
     EXPECT_EQ(datei_bytes(ordner / "system.ini"), "[Fenster]\r\ntop=1\r\nleft=2\r\n");
 }
 
-TEST(Datei_check, nurEineGewoehnlicheDatei) {
+TEST(Datei_check, NurEineGewoehnlicheDatei) {
     Testordner ordner;
     EXPECT_FALSE(Datei_check(ordner / "ffa.ini"));
     datei_schreiben(ordner / "ffa.ini", "");

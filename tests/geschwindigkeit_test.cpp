@@ -1,7 +1,7 @@
-#include "geschwindigkeit.h"
+#include "windows/geschwindigkeit.h"
 
-#include "Eingabefeld.h"
-#include "TestUmgebung.h"
+#include "numbers/Eingabefeld.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "glycerin_berechnung.h"
+#include "windows/glycerin_berechnung.h"
 
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "TestUmgebung.h"
+#include "numbers/Eingabefeld.h"
+#include "settings/Speicher.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,7 +79,7 @@ protected:
     QPointer<glycerin_berechnung> fenster;
 };
 
-TEST_F(GlycerinFenster, beimOeffnenLeeresAktivesFeldMitFokus) {
+TEST_F(GlycerinFenster, BeimOeffnenLeeresAktivesFeldMitFokus) {
     speicher_belegen("3000", "1500");
     oeffnen();
     EXPECT_EQ(fenster->objectName(), "glycerin_berechnung");
@@ -98,7 +98,7 @@ TEST_F(GlycerinFenster, beimOeffnenLeeresAktivesFeldMitFokus) {
     EXPECT_EQ(zuladung()->text(), "");
 }
 
-TEST_F(GlycerinFenster, zurueckSchreibtDiePositionUndKehrtVollZurueck) {
+TEST_F(GlycerinFenster, ZurueckSchreibtDiePositionUndKehrtVollZurueck) {
     oeffnen();
     std::vector<Rueckkehr> rueckgaben;
     QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
@@ -131,7 +131,7 @@ void PrintTo(const Rechenfall& f, std::ostream* os) {
 
 class GlycerinRechnen : public GlycerinFenster, public testing::WithParamInterface<Rechenfall> {};
 
-TEST_P(GlycerinRechnen, zeigtDieZuladungUndGibtDenFokusAnZurueck) {
+TEST_P(GlycerinRechnen, ZeigtDieZuladungUndGibtDenFokusAnZurueck) {
     const Rechenfall& f = GetParam();
     oeffnen();
     for (std::size_t i = 0; i < f.fragen.size(); ++i)
@@ -189,7 +189,7 @@ void PrintTo(const Neinfall& f, std::ostream* os) {
 
 class GlycerinNein : public GlycerinFenster, public testing::WithParamInterface<Neinfall> {};
 
-TEST_P(GlycerinNein, leertNurDasFeld) {
+TEST_P(GlycerinNein, LeertNurDasFeld) {
     const Neinfall& f = GetParam();
     oeffnen();
     ersteBerechnung();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinNein,
                                          Neinfall{"niedrig_12_5", "12.5", niedrig}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GlycerinFenster, neinOhneFruehereBerechnungLaesstDasFeldAktiv) {
+TEST_F(GlycerinFenster, NeinOhneFruehereBerechnungLaesstDasFeldAktiv) {
     oeffnen();
     t.dialoge.antworten.push_back(false);
     eingeben("20001");
@@ -236,7 +236,7 @@ void PrintTo(const Textfall& f, std::ostream* os) {
 // and active again, the earlier result kept.
 class GlycerinKeineZahl : public GlycerinFenster, public testing::WithParamInterface<Textfall> {};
 
-TEST_P(GlycerinKeineZahl, meldetUndLeertNurDasFeld) {
+TEST_P(GlycerinKeineZahl, MeldetUndLeertNurDasFeld) {
     oeffnen();
     ersteBerechnung();
     // No key is refused while typing.
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinKeineZahl,
 class GlycerinNichtPositiv : public GlycerinFenster,
                              public testing::WithParamInterface<Textfall> {};
 
-TEST_P(GlycerinNichtPositiv, meldetUndBeginntNeu) {
+TEST_P(GlycerinNichtPositiv, MeldetUndBeginntNeu) {
     oeffnen();
     ersteBerechnung();
     eingeben(GetParam().eingabe);
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinNichtPositiv,
                                          Textfall{"minus_0_4_zu_0", "-0.4"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GlycerinFenster, klickInsFeldLeertFeldUndErgebnis) {
+TEST_F(GlycerinFenster, KlickInsFeldLeertFeldUndErgebnis) {
     oeffnen();
     eingeben("15000");
     ASSERT_EQ(zuladung()->text(), "19841");
@@ -324,7 +324,7 @@ void PrintTo(const Speicherfall& f, std::ostream* os) {
 class GlycerinEinstellungFehlt : public GlycerinFenster,
                                  public testing::WithParamInterface<Speicherfall> {};
 
-TEST_P(GlycerinEinstellungFehlt, verweistAufDieGlycerineinstellungen) {
+TEST_P(GlycerinEinstellungFehlt, VerweistAufDieGlycerineinstellungen) {
     const Speicherfall& f = GetParam();
     speicher_belegen("2040", "1920", f.gesamtmasse, f.dichte);
     oeffnen();
@@ -372,7 +372,7 @@ void PrintTo(const Riesenfall& f, std::ostream* os) {
 class GlycerinNichtDarstellbar : public GlycerinFenster,
                                  public testing::WithParamInterface<Riesenfall> {};
 
-TEST_P(GlycerinNichtDarstellbar, meldetUndZeigtKeinErgebnis) {
+TEST_P(GlycerinNichtDarstellbar, MeldetUndZeigtKeinErgebnis) {
     const Riesenfall& f = GetParam();
     speicher_belegen("2040", "1920", "40000", f.dichte);
     oeffnen();

@@ -1,4 +1,4 @@
-#include "glycerin.h"
+#include "calc/glycerin.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ void PrintTo(const Fall& f, std::ostream* os) {
 
 class GlycerinBerechnen : public testing::TestWithParam<Fall> {};
 
-TEST_P(GlycerinBerechnen, literGanzzahligHalbZurGeraden) {
+TEST_P(GlycerinBerechnen, LiterGanzzahligHalbZurGeraden) {
     const Fall& f = GetParam();
     EXPECT_EQ(glycerin_berechnen(f.leermasse, f.gesamtmasse, f.dichte), f.erwartet);
 }

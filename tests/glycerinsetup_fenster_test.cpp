@@ -1,10 +1,11 @@
-#include "glycerinsetup_fenster.h"
+#include "windows/glycerinsetup_fenster.h"
 
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "TestUmgebung.h"
-#include "einstellungen.h"
-#include "glycerin_berechnung.h"
+#include "numbers/Eingabefeld.h"
+#include "settings/Speicher.h"
+#include "settings/einstellungen.h"
+#include "tests/support/TestUmgebung.h"
+#include "windows/Bausteine.h"
+#include "windows/glycerin_berechnung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,7 +113,7 @@ bool grau(const QLineEdit* f) {
     return f->palette().color(QPalette::Base) == fenstergrau();
 }
 
-TEST_F(Glycerinsetup, zeigtDenSpeicherVersetztUeberDemHauptfenster) {
+TEST_F(Glycerinsetup, ZeigtDenSpeicherVersetztUeberDemHauptfenster) {
     oeffnen();
     EXPECT_EQ(fenster->objectName(), "glycerinsetup_fenster");
     EXPECT_EQ(fenster->windowTitle(), "Glycerineinstellungen");
@@ -134,7 +135,7 @@ TEST_F(Glycerinsetup, zeigtDenSpeicherVersetztUeberDemHauptfenster) {
     EXPECT_EQ(knopf("zur체ck")->text(), "Zur체ck");
 }
 
-TEST_F(Glycerinsetup, zurueckGibtDasHauptfensterFreiOhneEsZuVerschieben) {
+TEST_F(Glycerinsetup, ZurueckGibtDasHauptfensterFreiOhneEsZuVerschieben) {
     oeffnen();
     std::vector<Rueckkehr> rueckgaben;
     QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
@@ -175,7 +176,7 @@ const QString masse_hoch = QStringLiteral("Die Gesamtmasse ist zu hoch ! Bitte �
 
 class DichteAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
 
-TEST_P(DichteAendern, pruefenSchreibenMelden) {
+TEST_P(DichteAendern, PruefenSchreibenMelden) {
     const Aenderungsfall& f = GetParam();
     oeffnen();
     aendern("g_채ndern", f.antwort);
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MasseAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
 
-TEST_P(MasseAendern, pruefenSchreibenMelden) {
+TEST_P(MasseAendern, PruefenSchreibenMelden) {
     const Aenderungsfall& f = GetParam();
     oeffnen();
     aendern("m_채ndern", f.antwort);
@@ -314,7 +315,7 @@ void PrintTo(const Schreibfehlerfall& f, std::ostream* os) {
 class Schreibfehler : public Glycerinsetup,
                       public testing::WithParamInterface<Schreibfehlerfall> {};
 
-TEST_P(Schreibfehler, meldetDenFehlerUndAendertNichts) {
+TEST_P(Schreibfehler, MeldetDenFehlerUndAendertNichts) {
     schreibschutz(datei);
     oeffnen();
     aendern(GetParam().knopf, QString(GetParam().antwort));
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Schreibfehler,
                                          Schreibfehlerfall{"gesamtmasse", "m_채ndern", "40000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Glycerinsetup, nachDerAenderungWirdDasFensterNeuPlatziert) {
+TEST_F(Glycerinsetup, NachDerAenderungWirdDasFensterNeuPlatziert) {
     oeffnen();
     fenster->move(0, 0);
     ASSERT_NE(fenster->oben(), 2040 + 945);
@@ -343,14 +344,14 @@ TEST_F(Glycerinsetup, nachDerAenderungWirdDasFensterNeuPlatziert) {
     EXPECT_EQ(fenster->links(), 1920 + 60);
 }
 
-TEST_F(Glycerinsetup, abgelehnteAenderungLaesstDasFensterWoEsIst) {
+TEST_F(Glycerinsetup, AbgelehnteAenderungLaesstDasFensterWoEsIst) {
     oeffnen();
     fenster->move(30, 40);
     aendern("g_채ndern", "1,26");
     EXPECT_EQ(fenster->pos(), QPoint(30, 40));
 }
 
-TEST_F(Glycerinsetup, dieNaechsteBerechnungNutztDieNeuenWerte) {
+TEST_F(Glycerinsetup, DieNaechsteBerechnungNutztDieNeuenWerte) {
     // (41000 - 15000) / 1,26 = 20634,9
     ASSERT_EQ(zuladungFuer("15000"), "20635");
 
@@ -367,7 +368,7 @@ TEST_F(Glycerinsetup, dieNaechsteBerechnungNutztDieNeuenWerte) {
     EXPECT_EQ(zuladungFuer("15000"), "22500");
 }
 
-TEST_F(Glycerinsetup, dieAenderungUeberstehtEinenNeustart) {
+TEST_F(Glycerinsetup, DieAenderungUeberstehtEinenNeustart) {
     oeffnen();
     aendern("g_채ndern", "1,2");
     aendern("m_채ndern", "39000");

@@ -1,6 +1,6 @@
-#include "info_fenster.h"
+#include "app/info_fenster.h"
 
-#include "TestUmgebung.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QLabel>
 #include <QTest>
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(info_fenster, mailverweiseAnAutorUndProgrammierer) {
+TEST(info_fenster, MailverweiseAnAutorUndProgrammierer) {
     TestUmgebung u;
     speicher_belegen();
     auto* info = new info_fenster(u.umgebung);

@@ -1,6 +1,6 @@
-#include "profildatei.h"
+#include "settings/profildatei.h"
 
-#include "Testordner.h"
+#include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ protected:
     const std::filesystem::path datei = ordner / "system.ini";
 };
 
-TEST_F(Profildatei, textLesenOhneRuecksichtAufGrossUndKleinschreibung) {
+TEST_F(Profildatei, TextLesenOhneRuecksichtAufGrossUndKleinschreibung) {
     datei_schreiben(datei, "[SETUP]\r\n  GlycerinDichte  =   1260  \r\n[fenster]\r\nTop=2040\r\n");
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25), "1260");
     EXPECT_EQ(profil_text_lesen(datei, "Fenster", "top", "", 25), "2040");
@@ -32,7 +32,7 @@ TEST_F(Profildatei, textLesenOhneRuecksichtAufGrossUndKleinschreibung) {
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "top", "vorgabe", 25), "vorgabe");
 }
 
-TEST_F(Profildatei, textLesenGibtDieVorgabeWennEtwasFehlt) {
+TEST_F(Profildatei, TextLesenGibtDieVorgabeWennEtwasFehlt) {
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25), ""); // no file
     datei_schreiben(datei, beispiel);
     EXPECT_EQ(profil_text_lesen(datei, "Andere", "glycerindichte", "x", 25), "x");
@@ -41,21 +41,21 @@ TEST_F(Profildatei, textLesenGibtDieVorgabeWennEtwasFehlt) {
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "; von Hand", "x", 25), "x");
 }
 
-TEST_F(Profildatei, textLesenKuerztAufPlatzMinusEins) {
+TEST_F(Profildatei, TextLesenKuerztAufPlatzMinusEins) {
     datei_schreiben(datei, "[Setup]\r\nglycerindichte=123456789012345678901234567890\r\n");
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25),
               "123456789012345678901234");
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 1), "");
 }
 
-TEST_F(Profildatei, liestWindows1252AlsUtf8) {
+TEST_F(Profildatei, LiestWindows1252AlsUtf8) {
     datei_schreiben(datei, "[Log]\r\nNormalit\xE4t = 0,1\r\n");
     EXPECT_EQ(profil_text_lesen(datei, "log", "NORMALIT\xC3\x84T", "", 25), "0,1");
     datei_schreiben(datei, "[Log]\r\nText=Gr\xFC\xDF\x65 \x80\r\n");
     EXPECT_EQ(profil_text_lesen(datei, "Log", "Text", "", 25), "Grüße €");
 }
 
-TEST_F(Profildatei, byteOrderMarkVerdecktDenErstenAbschnittNicht) {
+TEST_F(Profildatei, ByteOrderMarkVerdecktDenErstenAbschnittNicht) {
     datei_schreiben(datei, "\xEF\xBB\xBF[Setup]\r\nglycerindichte=1260\r\nname=K\xC3\xA4se\r\n");
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "glycerindichte", "", 25), "1260");
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "name", "", 25), "Käse");
@@ -76,7 +76,7 @@ protected:
     Testordner ordner;
 };
 
-TEST_P(ZahlLesen, ziffernBisZumErstenAnderenZeichen) {
+TEST_P(ZahlLesen, ZiffernBisZumErstenAnderenZeichen) {
     const auto datei = ordner / "system.ini";
     const Zahlfall& f = GetParam();
     datei_schreiben(datei, f.wert ? std::string("[Setup]\r\nwert=") + f.wert + "\r\n"
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, ZahlLesen,
                                          Zahlfall{"  17 kg", 17}, Zahlfall{"- 3", 0},
                                          Zahlfall{"99999999999999999999999", LLONG_MAX}));
 
-TEST_F(Profildatei, schreibenErsetztNurDieZeileDesSchluessels) {
+TEST_F(Profildatei, SchreibenErsetztNurDieZeileDesSchluessels) {
     datei_schreiben(datei, beispiel);
     ASSERT_TRUE(profil_text_schreiben(datei, "FENSTER", "Top", "-120"));
     std::string erwartet = beispiel;
@@ -101,7 +101,7 @@ TEST_F(Profildatei, schreibenErsetztNurDieZeileDesSchluessels) {
     EXPECT_EQ(datei_bytes(datei), erwartet);
 }
 
-TEST_F(Profildatei, neuerSchluesselKommtHinterDieLetzteZeileSeinesAbschnitts) {
+TEST_F(Profildatei, NeuerSchluesselKommtHinterDieLetzteZeileSeinesAbschnitts) {
     datei_schreiben(datei, beispiel);
     ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "neu", "1"));
     std::string erwartet = beispiel;
@@ -112,13 +112,13 @@ TEST_F(Profildatei, neuerSchluesselKommtHinterDieLetzteZeileSeinesAbschnitts) {
     EXPECT_EQ(datei_bytes(datei), erwartet + "breite=3000\r\n");
 }
 
-TEST_F(Profildatei, neuerAbschnittKommtAnsEnde) {
+TEST_F(Profildatei, NeuerAbschnittKommtAnsEnde) {
     datei_schreiben(datei, beispiel);
     ASSERT_TRUE(profil_text_schreiben(datei, "Neu", "a", "b"));
     EXPECT_EQ(datei_bytes(datei), beispiel + "[Neu]\r\na=b\r\n");
 }
 
-TEST_F(Profildatei, fehlendeDateiWirdAngelegt) {
+TEST_F(Profildatei, FehlendeDateiWirdAngelegt) {
     ASSERT_TRUE(profil_schreiben(datei, "06.12.2026 14:05:09",
                                  {{"Normalität ", " 0,1"}, {"Ergebnis ", " 2,82"}}));
     EXPECT_EQ(datei_bytes(datei),
@@ -128,7 +128,7 @@ TEST_F(Profildatei, fehlendeDateiWirdAngelegt) {
     EXPECT_NE(st.st_mode & S_IWUSR, 0u);
 }
 
-TEST_F(Profildatei, zeilenOhneCrUndEineLetzteZeileOhneEndeBleibenErhalten) {
+TEST_F(Profildatei, ZeilenOhneCrUndEineLetzteZeileOhneEndeBleibenErhalten) {
     datei_schreiben(datei, "[A]\nx=1\n[B]\ny=2");
     ASSERT_TRUE(profil_text_schreiben(datei, "A", "x", "9"));
     EXPECT_EQ(datei_bytes(datei), "[A]\nx=9\n[B]\ny=2");
@@ -136,21 +136,21 @@ TEST_F(Profildatei, zeilenOhneCrUndEineLetzteZeileOhneEndeBleibenErhalten) {
     EXPECT_EQ(datei_bytes(datei), "[A]\nx=9\n[B]\ny=2\r\nz=3\r\n");
 }
 
-TEST_F(Profildatei, zeilenumbruchImWertWirdZumLeerzeichen) {
+TEST_F(Profildatei, ZeilenumbruchImWertWirdZumLeerzeichen) {
     datei_schreiben(datei, beispiel);
     ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "gesamtmasse", "1\r\n[Fenster]\ntop=0"));
     EXPECT_EQ(profil_text_lesen(datei, "Setup", "gesamtmasse", "", 100), "1  [Fenster] top=0");
     EXPECT_EQ(profil_text_lesen(datei, "Fenster", "top", "", 25), "2040");
 }
 
-TEST_F(Profildatei, schreibgeschuetzteDateiBleibtUnveraendert) {
+TEST_F(Profildatei, SchreibgeschuetzteDateiBleibtUnveraendert) {
     datei_schreiben(datei, beispiel);
     schreibschutz(datei);
     EXPECT_FALSE(profil_text_schreiben(datei, "Fenster", "top", "0"));
     EXPECT_EQ(datei_bytes(datei), beispiel);
 }
 
-TEST_F(Profildatei, schreibgeschuetzterOrdnerBleibtUnveraendert) {
+TEST_F(Profildatei, SchreibgeschuetzterOrdnerBleibtUnveraendert) {
     datei_schreiben(datei, beispiel);
     schreibschutz(ordner.pfad());
     EXPECT_FALSE(profil_text_schreiben(datei, "Fenster", "top", "0"));
@@ -159,13 +159,13 @@ TEST_F(Profildatei, schreibgeschuetzterOrdnerBleibtUnveraendert) {
     EXPECT_FALSE(std::filesystem::exists(ordner / "ffa.ini"));
 }
 
-TEST_F(Profildatei, fehlenderOrdnerOderOrdnerAlsDatei) {
+TEST_F(Profildatei, FehlenderOrdnerOderOrdnerAlsDatei) {
     EXPECT_FALSE(profil_text_schreiben(ordner / "fehlt/system.ini", "A", "b", "c"));
     std::filesystem::create_directory(datei);
     EXPECT_FALSE(profil_text_schreiben(datei, "A", "b", "c"));
 }
 
-TEST_F(Profildatei, keineTemporaerenDateienBleibenZurueck) {
+TEST_F(Profildatei, KeineTemporaerenDateienBleibenZurueck) {
     datei_schreiben(datei, beispiel);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(profil_text_schreiben(datei, "Fenster", "top", std::to_string(i)));

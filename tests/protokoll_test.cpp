@@ -1,6 +1,6 @@
-#include "protokoll.h"
+#include "calc/protokoll.h"
 
-#include "Testordner.h"
+#include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 

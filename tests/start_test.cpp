@@ -1,9 +1,9 @@
-#include "start.h"
+#include "app/start.h"
 
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "TestUmgebung.h"
-#include "anfang.h"
+#include "app/anfang.h"
+#include "numbers/Eingabefeld.h"
+#include "settings/Speicher.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +69,7 @@ protected:
     QLineEdit* text1 = nullptr;
 };
 
-TEST_F(Hauptfenster, ohneSystemIniNurDieMeldungUndNichtsGeschrieben) {
+TEST_F(Hauptfenster, OhneSystemIniNurDieMeldungUndNichtsGeschrieben) {
     EXPECT_FALSE(anfang(u.umgebung).starten());
     ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
     EXPECT_EQ(u.dialoge.aufrufe[0].text, QStringLiteral("Die Datei 'system.ini' fehlt !"));
@@ -79,7 +79,7 @@ TEST_F(Hauptfenster, ohneSystemIniNurDieMeldungUndNichtsGeschrieben) {
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
-TEST_F(Hauptfenster, startZeigtDieMeldungenDesLadensUndDasHauptfenster) {
+TEST_F(Hauptfenster, StartZeigtDieMeldungenDesLadensUndDasHauptfenster) {
     starten("[Fenster]\r\ntop=2040\r\nleft=1920\r\n");
     EXPECT_EQ(meldungstexte(),
               (std::vector<QString>{
@@ -99,21 +99,21 @@ TEST_F(Hauptfenster, startZeigtDieMeldungenDesLadensUndDasHauptfenster) {
               QStringLiteral("14:05:09"));
 }
 
-TEST_F(Hauptfenster, ohnePositionZehnTwipsVomRand) {
+TEST_F(Hauptfenster, OhnePositionZehnTwipsVomRand) {
     starten("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n");
     EXPECT_EQ(haupt->oben(), 10);
     EXPECT_EQ(haupt->links(), 10);
     EXPECT_EQ(haupt->pos(), QPoint(1, 1));
 }
 
-TEST_F(Hauptfenster, positionAusserhalbJedesBildschirmsWirdSichtbarGemacht) {
+TEST_F(Hauptfenster, PositionAusserhalbJedesBildschirmsWirdSichtbarGemacht) {
     starten("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n"
             "[Fenster]\r\ntop=30000\r\nleft=-30000\r\n");
     const QRect schirm = haupt->screen()->availableGeometry();
     EXPECT_TRUE(schirm.contains(haupt->frameGeometry().topLeft()));
 }
 
-TEST_F(Hauptfenster, steuerelementeUndMenues) {
+TEST_F(Hauptfenster, SteuerelementeUndMenues) {
     starten();
     const std::pair<const char*, const char*> knoepfe[] = {{"ffa", "&FFA - Berechnung"},
                                                            {"kat", "&KAT - Berechnung"},
@@ -161,7 +161,7 @@ struct Kuerzel {
 
 class Tastenkuerzel : public Hauptfenster, public testing::WithParamInterface<Kuerzel> {};
 
-TEST_P(Tastenkuerzel, tasteInText1OeffnetDasFensterSeinesKnopfs) {
+TEST_P(Tastenkuerzel, TasteInText1OeffnetDasFensterSeinesKnopfs) {
     starten();
     QTest::keyClick(text1, GetParam().taste);
     Kindfenster* kind = fenster(GetParam().fenster);
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Tastenkuerzel,
                                          Kuerzel{'g', "glycerin_berechnung"},
                                          Kuerzel{'p', "geschwindigkeit"}));
 
-TEST_F(Hauptfenster, grossbuchstabenUndAndereTastenTunNichts) {
+TEST_F(Hauptfenster, GrossbuchstabenUndAndereTastenTunNichts) {
     starten();
     QSignalSpy ende(haupt.get(), &start::programmende);
     QTest::keyClick(text1, 'F', Qt::ShiftModifier);
@@ -190,7 +190,7 @@ TEST_F(Hauptfenster, grossbuchstabenUndAndereTastenTunNichts) {
         EXPECT_FALSE(qobject_cast<Kindfenster*>(w) && w->isVisible());
 }
 
-TEST_F(Hauptfenster, volleRueckkehrAnDieLetztePositionDesKindfensters) {
+TEST_F(Hauptfenster, VolleRueckkehrAnDieLetztePositionDesKindfensters) {
     starten();
     QTest::keyClick(text1, 'f');
     Kindfenster* ffa = fenster("ffa_berechnung");
@@ -215,7 +215,7 @@ TEST_F(Hauptfenster, volleRueckkehrAnDieLetztePositionDesKindfensters) {
     EXPECT_EQ(datei_bytes(u.pfad("system.ini")), erwartet);
 }
 
-TEST_F(Hauptfenster, schliessenDurchDenRahmenIstDerWegZurueck) {
+TEST_F(Hauptfenster, SchliessenDurchDenRahmenIstDerWegZurueck) {
     starten();
     const std::pair<char, const char*> kinder[] = {
         {'f', "ffa_berechnung"}, {'k', "kat_berechnung"},      {'1', "erste_umest"},
@@ -241,7 +241,7 @@ struct Schlicht {
 
 class SchlichteRueckkehr : public Hauptfenster, public testing::WithParamInterface<Schlicht> {};
 
-TEST_P(SchlichteRueckkehr, versetztGeoeffnetUndZurueckOhneBewegung) {
+TEST_P(SchlichteRueckkehr, VersetztGeoeffnetUndZurueckOhneBewegung) {
     starten();
     aktion(GetParam().aktion)->trigger();
     Kindfenster* kind = fenster(GetParam().fenster);
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, SchlichteRueckkehr,
                          testing::Values(Schlicht{"über", "info_fenster", 4540, 4420},
                                          Schlicht{"version", "version_fenster", 3410, 3080}));
 
-TEST_F(Hauptfenster, glycerineinstellungenUeberDemGesperrtenHauptfenster) {
+TEST_F(Hauptfenster, GlycerineinstellungenUeberDemGesperrtenHauptfenster) {
     starten();
     aktion("glycerinsetup")->trigger();
     Kindfenster* kind = fenster("glycerinsetup_fenster");
@@ -292,7 +292,7 @@ TEST_F(Hauptfenster, glycerineinstellungenUeberDemGesperrtenHauptfenster) {
 class Logloeschen : public Hauptfenster,
                     public testing::WithParamInterface<std::vector<const char*>> {};
 
-TEST_P(Logloeschen, meldetAuchWennKeineDateiDaWar) {
+TEST_P(Logloeschen, MeldetAuchWennKeineDateiDaWar) {
     starten();
     for (const char* datei : GetParam())
         datei_schreiben(u.pfad(datei), "[x]\r\n");
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Logloeschen,
                                          std::vector<const char*>{"kat.ini"},
                                          std::vector<const char*>{"ffa.ini", "kat.ini"}));
 
-TEST_F(Hauptfenster, logdateiDieNichtGeloeschtWerdenKannWirdGenannt) {
+TEST_F(Hauptfenster, LogdateiDieNichtGeloeschtWerdenKannWirdGenannt) {
     starten();
     datei_schreiben(u.pfad("ffa.ini"), "[x]\r\n");
     datei_schreiben(u.pfad("kat.ini"), "[x]\r\n");
@@ -333,7 +333,7 @@ TEST_F(Hauptfenster, logdateiDieNichtGeloeschtWerdenKannWirdGenannt) {
     EXPECT_TRUE(haupt->isEnabled());
 }
 
-TEST_F(Hauptfenster, hilfeOeffnetDieSeiteOderMeldetIhrFehlen) {
+TEST_F(Hauptfenster, HilfeOeffnetDieSeiteOderMeldetIhrFehlen) {
     starten();
     aktion("hilfe")->trigger();
     ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
@@ -350,7 +350,7 @@ TEST_F(Hauptfenster, hilfeOeffnetDieSeiteOderMeldetIhrFehlen) {
     EXPECT_TRUE(haupt->isEnabled());
 }
 
-TEST_F(Hauptfenster, uhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
+TEST_F(Hauptfenster, UhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
     starten();
     QTest::keyClick(text1, 'p');
     ASSERT_FALSE(haupt->isVisible());
@@ -362,7 +362,7 @@ TEST_F(Hauptfenster, uhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
     EXPECT_EQ(datum->text(), QStringLiteral("07.12.2026"));
 }
 
-TEST_F(Hauptfenster, beendenUeberMenueUndRahmenSpeichertDiePosition) {
+TEST_F(Hauptfenster, BeendenUeberMenueUndRahmenSpeichertDiePosition) {
     for (int weg = 0; weg < 2; ++weg) {
         starten();
         haupt->move(20, 40);
@@ -379,7 +379,7 @@ TEST_F(Hauptfenster, beendenUeberMenueUndRahmenSpeichertDiePosition) {
     }
 }
 
-TEST_F(Hauptfenster, beendenMitOffenemKindfensterLaesstEsVerschwinden) {
+TEST_F(Hauptfenster, BeendenMitOffenemKindfensterLaesstEsVerschwinden) {
     starten();
     aktion("glycerinsetup")->trigger();
     QPointer<Kindfenster> kind = fenster("glycerinsetup_fenster");

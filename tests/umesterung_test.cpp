@@ -1,4 +1,4 @@
-#include "umesterung.h"
+#include "calc/umesterung.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "version_fenster.h"
+#include "app/version_fenster.h"
 
-#include "TestUmgebung.h"
+#include "tests/support/TestUmgebung.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(version_fenster, versionszeileZentriertUndOk) {
+TEST(version_fenster, VersionszeileZentriertUndOk) {
     TestUmgebung u;
     speicher_belegen();
     auto* fenster = new version_fenster(u.umgebung);

@@ -1,4 +1,4 @@
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(punkt_zu_komma, ersetztJedenPunkt) {
+TEST(punkt_zu_komma, ErsetztJedenPunkt) {
     EXPECT_EQ(punkt_zu_komma("12.5"), "12,5");
     EXPECT_EQ(punkt_zu_komma("1.000.5"), "1,000,5");
     EXPECT_EQ(punkt_zu_komma("abc"), "abc");
@@ -62,7 +62,7 @@ const Lesefall lesefaelle[] = {
 
 class Lesen : public testing::TestWithParam<Lesefall> {};
 
-TEST_P(Lesen, erkenntUndLiestDieDeutscheSchreibweise) {
+TEST_P(Lesen, ErkenntUndLiestDieDeutscheSchreibweise) {
     const Lesefall& f = GetParam();
     EXPECT_EQ(ist_zahl(f.text), f.zahl) << '"' << f.text << '"';
     if (f.zahl)
@@ -73,7 +73,7 @@ TEST_P(Lesen, erkenntUndLiestDieDeutscheSchreibweise) {
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Lesen, testing::ValuesIn(lesefaelle));
 
-TEST(zahl_lesen, liestKorrektGerundetUndOhneLocale) {
+TEST(zahl_lesen, LiestKorrektGerundetUndOhneLocale) {
     // Exactly the double nearest to the decimal text, as the compiler reads a literal.
     EXPECT_EQ(zahl_lesen("0,1"), 0.1);
     EXPECT_EQ(zahl_lesen("2038"), 2038.0);
@@ -81,7 +81,7 @@ TEST(zahl_lesen, liestKorrektGerundetUndOhneLocale) {
     EXPECT_EQ(zahl_lesen("56,108"), 56.108);
 }
 
-TEST(zahl_lesen, ziffernJenseitsDesDoubleBereichs) {
+TEST(zahl_lesen, ZiffernJenseitsDesDoubleBereichs) {
     const std::string riesig(400, '9');
     EXPECT_TRUE(ist_zahl(riesig));
     EXPECT_EQ(zahl_lesen(riesig), std::numeric_limits<double>::infinity());
@@ -97,7 +97,7 @@ struct Rundungsfall {
 
 class Runden : public testing::TestWithParam<Rundungsfall> {};
 
-TEST_P(Runden, halbeZurGeradenNachbarzahl) {
+TEST_P(Runden, HalbeZurGeradenNachbarzahl) {
     const Rundungsfall& f = GetParam();
     EXPECT_EQ(zahl_runden(f.x, f.stellen), f.erwartet) << f.x << " at " << f.stellen;
 }
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Rundungsfall{1.2299999999999998, 2, 1.23}, Rundungsfall{0.8994, 3, 0.899},
                     Rundungsfall{1.2504, 3, 1.25}, Rundungsfall{64.2857, 0, 64}));
 
-TEST(zahl_runden, nichtEndlicheWerteBleiben) {
+TEST(zahl_runden, NichtEndlicheWerteBleiben) {
     EXPECT_TRUE(std::isinf(zahl_runden(std::numeric_limits<double>::infinity(), 2)));
     EXPECT_TRUE(std::isnan(zahl_runden(std::nan(""), 2)));
     // Scaling the largest double by 100 would overflow: the value stays as it was.
@@ -126,7 +126,7 @@ struct Anzeigefall {
 
 class Anzeigen : public testing::TestWithParam<Anzeigefall> {};
 
-TEST_P(Anzeigen, deutscheSchreibweiseMitHoechstens15Stellen) {
+TEST_P(Anzeigen, DeutscheSchreibweiseMitHoechstens15Stellen) {
     EXPECT_EQ(zahl_anzeigen(GetParam().x), GetParam().text);
 }
 
@@ -144,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Anzeigefall{-0.14, "-0,14"}, Anzeigefall{1.26, "1,26"},
                     Anzeigefall{1260000, "1260000"}));
 
-TEST(zahl_anzeigen, nichtEndlichHatKeinenText) {
+TEST(zahl_anzeigen, NichtEndlichHatKeinenText) {
     EXPECT_EQ(zahl_anzeigen(std::numeric_limits<double>::infinity()), "");
     EXPECT_EQ(zahl_anzeigen(-std::numeric_limits<double>::infinity()), "");
     EXPECT_EQ(zahl_anzeigen(std::nan("")), "");
 }
 
-TEST(zahl_anzeigen, angezeigterTextWirdWiederGelesen) {
+TEST(zahl_anzeigen, AngezeigterTextWirdWiederGelesen) {
     for (double x : {0.28, 1234.5, -3968.0, 0.00126, 5.61, 19841.27})
         EXPECT_EQ(zahl_lesen(zahl_anzeigen(x)), x) << x;
 }

@@ -1,10 +1,12 @@
-#include "Bausteine.h"
-
-#include "Eingabefeld.h"
+#include "windows/Bausteine.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+
+QColor fenstergrau() {
+    return QColor(192, 192, 192);
+}
 
 QLabel* beschriftung(const QString& name, const QString& text, QWidget* eltern) {
     auto* label = new QLabel(text, eltern);

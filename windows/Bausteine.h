@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
+
+// The grey of every window, of its result labels and of its waiting fields.
+QColor fenstergrau();
 
 // Controls that look the same in every window; each gets its object name.
 

@@ -1,7 +1,7 @@
-#include "Kindfenster.h"
+#include "windows/Kindfenster.h"
 
-#include "Eingabefeld.h"
-#include "Speicher.h"
+#include "settings/Speicher.h"
+#include "windows/Bausteine.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -24,8 +24,8 @@ Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString&
 
 void Kindfenster::platzieren() {
     const Speicher& speicher = Speicher::instanz();
-    m_position.setzen(*this, Twipsposition::aus_text(speicher.oben) + m_oben_versatz,
-                      Twipsposition::aus_text(speicher.links) + m_links_versatz);
+    m_position.setzen(*this, Twipsposition::ausText(speicher.oben) + m_oben_versatz,
+                      Twipsposition::ausText(speicher.links) + m_links_versatz);
 }
 
 QString Kindfenster::nichtDarstellbarText() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Twipsposition.h"
-#include "Umgebung.h"
+#include "windows/Twipsposition.h"
+#include "windows/Umgebung.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "Titrationsfenster.h"
+#include "windows/Titrationsfenster.h"
 
-#include "Bausteine.h"
-#include "Eingabefeld.h"
-#include "Eingabefolge.h"
-#include "protokoll.h"
-#include "titration.h"
-#include "zahlen.h"
+#include "calc/protokoll.h"
+#include "calc/titration.h"
+#include "numbers/Eingabefeld.h"
+#include "numbers/zahlen.h"
+#include "windows/Bausteine.h"
+#include "windows/Eingabefolge.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -81,10 +81,10 @@ Titrationsfenster::Titrationsfenster(Art art, Umgebung& umgebung)
 
     // The mass stays unlocked once confirmed, normality and volume are locked.
     m_folge = new Eingabefolge({{m_einwaage, false}, {m_norm, true}, {m_menge, true}}, this);
-    connect(m_folge, &Eingabefolge::letztes_bestaetigt, this, &Titrationsfenster::mengeBestaetigt);
-    connect(m_folge, &Eingabefolge::neu_begonnen, this, &Titrationsfenster::neuBegonnen);
+    connect(m_folge, &Eingabefolge::letztesBestaetigt, this, &Titrationsfenster::mengeBestaetigt);
+    connect(m_folge, &Eingabefolge::neuBegonnen, this, &Titrationsfenster::neuBegonnen);
 
-    m_folge->neu_beginnen();
+    m_folge->neuBeginnen();
     m_einwaage->setFocus(Qt::OtherFocusReason);
 }
 
@@ -118,7 +118,7 @@ void Titrationsfenster::berechnen() {
                 this, QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
                 QStringLiteral("guter Versuch - aber war nichts !"), Symbol::keins);
             // The focus stays on "Zurück" until the user clicks into the first field.
-            m_folge->neu_beginnen();
+            m_folge->neuBeginnen();
             m_ergebnis->clear();
             return;
         }

@@ -1,6 +1,6 @@
-#include "Twipsposition.h"
+#include "windows/Twipsposition.h"
 
-#include "zahlen.h"
+#include "numbers/zahlen.h"
 
 #include <QWidget>
 
@@ -13,7 +13,7 @@ int pixel(int twips) {
 }
 } // namespace
 
-int Twipsposition::aus_text(const std::string& text) {
+int Twipsposition::ausText(const std::string& text) {
     const double wert = zahl_lesen(text);
     return std::isfinite(wert) ? static_cast<int>(wert) : 0;
 }

@@ -12,7 +12,7 @@ public:
     static constexpr int twips_pro_pixel = 15;
 
     // A position held as text in the store; 0 for a text that is no number.
-    static int aus_text(const std::string& text);
+    static int ausText(const std::string& text);
 
     // Moves the top-level window so that its frame's outer corner lies at the position.
     void setzen(QWidget& fenster, int oben, int links);

@@ -1,10 +1,10 @@
-#include "Umesterungsfenster.h"
+#include "windows/Umesterungsfenster.h"
 
-#include "Bausteine.h"
-#include "Eingabefeld.h"
-#include "Eingabefolge.h"
-#include "umesterung.h"
-#include "zahlen.h"
+#include "calc/umesterung.h"
+#include "numbers/Eingabefeld.h"
+#include "numbers/zahlen.h"
+#include "windows/Bausteine.h"
+#include "windows/Eingabefolge.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -94,10 +94,10 @@ Umesterungsfenster::Umesterungsfenster(Stufe stufe, Umgebung& umgebung)
     m_kohabsolout = ergebniszeile("Label10", "KOH - Anteil", "kohabsolout");
     raster->addWidget(zurueckKnopf(), zeile, 1);
 
-    connect(m_folge, &Eingabefolge::letztes_bestaetigt, this,
+    connect(m_folge, &Eingabefolge::letztesBestaetigt, this,
             &Umesterungsfenster::letztesBestaetigt);
     // A click into the first field starts the window over from its load state.
-    connect(m_folge, &Eingabefolge::neu_begonnen, this, &Umesterungsfenster::laden);
+    connect(m_folge, &Eingabefolge::neuBegonnen, this, &Umesterungsfenster::laden);
 
     laden();
     m_felder.front()->setFocus(Qt::OtherFocusReason);
@@ -105,7 +105,7 @@ Umesterungsfenster::Umesterungsfenster(Stufe stufe, Umgebung& umgebung)
 
 void Umesterungsfenster::laden() {
     platzieren();
-    m_folge->neu_beginnen();
+    m_folge->neuBeginnen();
     ergebnisseLeeren();
 }
 

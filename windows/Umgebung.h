@@ -1,6 +1,6 @@
 #pragma once
 
-#include "einstellungen.h"
+#include "settings/einstellungen.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "geschwindigkeit.h"
+#include "windows/geschwindigkeit.h"
 
-#include "Bausteine.h"
-#include "Eingabefeld.h"
-#include "Eingabefolge.h"
-#include "titration.h"
-#include "zahlen.h"
+#include "calc/produktion.h"
+#include "numbers/Eingabefeld.h"
+#include "numbers/zahlen.h"
+#include "windows/Bausteine.h"
+#include "windows/Eingabefolge.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -57,10 +57,10 @@ geschwindigkeit::geschwindigkeit(Umgebung& umgebung)
         feld->setFixedWidth(m_speed->minimumWidth());
 
     m_folge = new Eingabefolge({{m_oel, true}, {m_zeit, true}}, this);
-    connect(m_folge, &Eingabefolge::letztes_bestaetigt, this, &geschwindigkeit::zeitBestaetigt);
-    connect(m_folge, &Eingabefolge::neu_begonnen, this, &geschwindigkeit::neuBegonnen);
+    connect(m_folge, &Eingabefolge::letztesBestaetigt, this, &geschwindigkeit::zeitBestaetigt);
+    connect(m_folge, &Eingabefolge::neuBegonnen, this, &geschwindigkeit::neuBegonnen);
 
-    m_folge->neu_beginnen();
+    m_folge->neuBeginnen();
     m_oel->setFocus(Qt::OtherFocusReason);
 }
 
@@ -95,7 +95,7 @@ bool geschwindigkeit::berechnen() {
         umgebung().dialoge.meldung(this,
                                    QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
                                    QStringLiteral("Fehler !"), Symbol::keins);
-        m_folge->neu_beginnen();
+        m_folge->neuBeginnen();
         m_speed->clear();
         m_oel->setFocus(Qt::OtherFocusReason);
         return false;

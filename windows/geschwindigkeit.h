@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kindfenster.h"
+#include "windows/Kindfenster.h"
 
 class Eingabefeld;
 class Eingabefolge;

@@ -1,11 +1,11 @@
-#include "glycerin_berechnung.h"
+#include "windows/glycerin_berechnung.h"
 
-#include "Bausteine.h"
-#include "Eingabefeld.h"
-#include "Eingabefolge.h"
-#include "Speicher.h"
-#include "glycerin.h"
-#include "zahlen.h"
+#include "calc/glycerin.h"
+#include "numbers/Eingabefeld.h"
+#include "numbers/zahlen.h"
+#include "settings/Speicher.h"
+#include "windows/Bausteine.h"
+#include "windows/Eingabefolge.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -46,11 +46,11 @@ glycerin_berechnung::glycerin_berechnung(Umgebung& umgebung)
     // One field: Enter or Tab in it is the window's check-and-calculate step, a click into it
     // starts over.
     m_folge = new Eingabefolge({{m_leermasse, false}}, this);
-    connect(m_folge, &Eingabefolge::letztes_bestaetigt, this,
+    connect(m_folge, &Eingabefolge::letztesBestaetigt, this,
             &glycerin_berechnung::pruefenUndBerechnen);
-    connect(m_folge, &Eingabefolge::neu_begonnen, this, &glycerin_berechnung::neuBegonnen);
+    connect(m_folge, &Eingabefolge::neuBegonnen, this, &glycerin_berechnung::neuBegonnen);
 
-    m_folge->neu_beginnen();
+    m_folge->neuBeginnen();
     m_leermasse->setFocus(Qt::OtherFocusReason);
 }
 
@@ -63,7 +63,7 @@ void glycerin_berechnung::neuBegonnen() {
 }
 
 void glycerin_berechnung::neuBeginnen() {
-    m_folge->neu_beginnen();
+    m_folge->neuBeginnen();
     m_zuladung->clear();
     m_leermasse->setFocus(Qt::OtherFocusReason);
 }

@@ -1,11 +1,10 @@
-#include "glycerinsetup_fenster.h"
+#include "windows/glycerinsetup_fenster.h"
 
-#include "Bausteine.h"
-#include "Eingabefeld.h"
-#include "Speicher.h"
-#include "einstellungen.h"
-#include "profildatei.h"
-#include "zahlen.h"
+#include "numbers/zahlen.h"
+#include "settings/Speicher.h"
+#include "settings/einstellungen.h"
+#include "settings/profildatei.h"
+#include "windows/Bausteine.h"
 
 #include <QGridLayout>
 #include <QLabel>

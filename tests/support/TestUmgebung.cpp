@@ -1,6 +1,6 @@
-#include "TestUmgebung.h"
+#include "tests/support/TestUmgebung.h"
 
-#include "Speicher.h"
+#include "settings/Speicher.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Testordner.h"
-#include "Umgebung.h"
+#include "tests/support/Testordner.h"
+#include "windows/Umgebung.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "Testordner.h"
+#include "tests/support/Testordner.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "Eingabefolge.h"
+#include "windows/Eingabefolge.h"
 
-#include "Eingabefeld.h"
+#include "numbers/Eingabefeld.h"
 
 Eingabefolge::Eingabefolge(std::vector<Feld> felder, QObject* parent)
     : QObject(parent)
@@ -9,12 +9,12 @@ Eingabefolge::Eingabefolge(std::vector<Feld> felder, QObject* parent)
         connect(m_felder[i].feld, &Eingabefeld::bestaetigt, this, [this, i] { bestaetige(i); });
     }
     connect(erstes(), &Eingabefeld::angeklickt, this, [this] {
-        neu_beginnen();
-        emit neu_begonnen();
+        neuBeginnen();
+        emit neuBegonnen();
     });
 }
 
-void Eingabefolge::neu_beginnen() {
+void Eingabefolge::neuBeginnen() {
     for (const Feld& f : m_felder) {
         f.feld->clear();
         f.feld->warten();
@@ -24,7 +24,7 @@ void Eingabefolge::neu_beginnen() {
 
 void Eingabefolge::bestaetige(std::size_t index) {
     if (index + 1 == m_felder.size()) {
-        emit letztes_bestaetigt();
+        emit letztesBestaetigt();
         return;
     }
     Eingabefeld* feld = m_felder[index].feld;

@@ -22,15 +22,15 @@ public:
     Eingabefolge(std::vector<Feld> felder, QObject* parent);
 
     // Every field emptied, the first active, the others waiting. The focus is not moved.
-    void neu_beginnen();
+    void neuBeginnen();
 
     Eingabefeld* erstes() const { return m_felder.front().feld; }
     Eingabefeld* letztes() const { return m_felder.back().feld; }
 
 signals:
-    void letztes_bestaetigt();
+    void letztesBestaetigt();
     // After a start over by a click into the first field, so the window empties its results.
-    void neu_begonnen();
+    void neuBegonnen();
 
 private:
     void bestaetige(std::size_t index);
