@@ -10,11 +10,14 @@ std::unique_ptr<start> anfang::starten() {
                         QStringLiteral("kritischer fehler !"), Symbol::kritisch);
         return nullptr;
     }
-    variablen_laden(m_umgebung.verzeichnis,
-                    [&dialoge](const std::string& text, const std::string& titel, Symbol symbol) {
-                        dialoge.meldung(nullptr, QString::fromStdString(text),
-                                        QString::fromStdString(titel), symbol);
-                    });
+    // A value that cannot be used is a warning, one out of the usual range a hint.
+    variablen_laden(
+        m_umgebung.verzeichnis, m_umgebung.speicher, [&dialoge](const Ladehinweis& hinweis) {
+            dialoge.meldung(nullptr, QString::fromStdString(hinweis.text),
+                            QString::fromStdString(hinweis.titel),
+                            hinweis.art == Ladehinweis::Art::fehlerhaft ? Symbol::warnung
+                                                                        : Symbol::information);
+        });
     auto hauptfenster = std::make_unique<start>(m_umgebung);
     hauptfenster->show();
     hauptfenster->activateWindow();

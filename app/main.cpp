@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     QtDialoge dialoge;
     QtShell shell;
     Systemuhr uhr;
-    Umgebung umgebung{dialoge, shell, uhr,
+    Speicher speicher;
+    Umgebung umgebung{dialoge, shell, uhr, speicher,
                       std::filesystem::path(QApplication::applicationDirPath().toStdString())};
 
     anfang startschritt(umgebung);

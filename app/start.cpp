@@ -2,7 +2,7 @@
 
 #include "app/info_fenster.h"
 #include "app/version_fenster.h"
-#include "settings/Speicher.h"
+#include "calc/protokoll.h"
 #include "settings/einstellungen.h"
 #include "windows/Bausteine.h"
 #include "windows/Titrationsfenster.h"
@@ -171,7 +171,7 @@ void start::uhrTicken() {
 }
 
 void start::platzieren() {
-    const Speicher& speicher = Speicher::instanz();
+    const Speicher& speicher = m_umgebung.speicher;
     m_position.setzen(*this, Twipsposition::ausText(speicher.oben),
                       Twipsposition::ausText(speicher.links));
 
@@ -192,7 +192,7 @@ void start::platzieren() {
 }
 
 void start::positionMerken() {
-    Speicher& speicher = Speicher::instanz();
+    Speicher& speicher = m_umgebung.speicher;
     speicher.oben = std::to_string(oben());
     speicher.links = std::to_string(links());
 }
@@ -235,7 +235,7 @@ void start::kindOeffnen(const std::function<Kindfenster*()>& erzeugen, Oeffnung 
 void start::kindZurueck(Rueckkehr rueckkehr) {
     switch (rueckkehr) {
     case Rueckkehr::voll: {
-        const Speicher& speicher = Speicher::instanz();
+        const Speicher& speicher = m_umgebung.speicher;
         m_position.setzen(*this, Twipsposition::ausText(speicher.oben),
                           Twipsposition::ausText(speicher.links));
         show();
@@ -294,7 +294,7 @@ void start::logloeschenKlick() {
     positionMerken();
     setEnabled(false);
     QStringList geblieben;
-    for (const char* name : {"ffa.ini", "kat.ini"}) {
+    for (const char* name : logdateien) {
         const auto pfad = m_umgebung.verzeichnis / name;
         if (Datei_check(pfad) && !datei_loeschen(pfad))
             geblieben << QString::fromUtf8(name);
@@ -337,7 +337,7 @@ void start::closeEvent(QCloseEvent* ereignis) {
     positionMerken();
     // A position that could not be written costs nothing but the place of the window at the
     // next start; the user is not held up for it at the very end.
-    daten_speichern(m_umgebung.verzeichnis);
+    daten_speichern(m_umgebung.verzeichnis, m_umgebung.speicher);
     // An open child window vanishes without a step of its own.
     if (m_kind) {
         disconnect(m_kind, nullptr, this, nullptr);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
+
+// The two logs in the program's directory: the FFA titrations and the catalyst titrations.
+inline constexpr const char* ffa_logdatei = "ffa.ini";
+inline constexpr const char* kat_logdatei = "kat.ini";
+inline constexpr std::array<const char*, 2> logdateien{ffa_logdatei, kat_logdatei};
 
 // Writes one titration record into a log file: a section named abschnitt with the entries
 // "Einwaage ", "Normalität ", "Titriermenge ", "Ergebnis " (each value a blank and the text)

@@ -1,21 +1,17 @@
 #include "settings/einstellungen.h"
 
 #include "numbers/zahlen.h"
-#include "settings/Speicher.h"
 #include "settings/profildatei.h"
 
 #include <system_error>
 
 namespace {
 
-constexpr const char* abschnitt_setup = "Setup";
-constexpr const char* abschnitt_fenster = "Fenster";
-
 // A window position is a 16-bit value; anything outside that range is no position a screen
 // can have, so it loads as the default.
 std::string position_lesen(const std::filesystem::path& datei, const char* schluessel) {
     constexpr long long vorgabe = 10;
-    long long wert = profil_zahl_lesen(datei, abschnitt_fenster, schluessel, vorgabe);
+    long long wert = profil_zahl_lesen(datei, systemini::fenster, schluessel, vorgabe);
     if (wert < -32768 || wert > 32767)
         wert = vorgabe;
     return std::to_string(wert);
@@ -27,36 +23,54 @@ std::filesystem::path systemdatei(const std::filesystem::path& verzeichnis) {
     return verzeichnis / "system.ini";
 }
 
-void variablen_laden(const std::filesystem::path& verzeichnis, const Melder& melden) {
+void variablen_laden(const std::filesystem::path& verzeichnis, Speicher& speicher,
+                     const Ladehinweise& melden) {
     const auto datei = systemdatei(verzeichnis);
-    Speicher& speicher = Speicher::instanz();
 
-    // The file holds kg/m3, the store g/cm3. The numeric test runs on the text as read; a text
-    // that is no number once its points became commas ("1.260,5") is as faulty as any other.
-    const std::string dichte = profil_text_lesen(datei, abschnitt_setup, "glycerindichte", "", 25);
+    // The numeric test runs on the text as read; a text that is no number once its points
+    // became commas ("1.260,5") is as faulty as any other.
+    const std::string dichte =
+        profil_text_lesen(datei, systemini::setup, systemini::glycerindichte, "", 25);
     const std::string mit_komma = punkt_zu_komma(dichte);
     if (ist_zahl(dichte) && ist_zahl(mit_komma)) {
-        speicher.glycerindichte = zahl_anzeigen(zahl_lesen(mit_komma) / 1000);
+        speicher.glycerindichte = zahl_anzeigen(zahl_lesen(mit_komma) / kg_pro_m3_je_g_pro_cm3);
     } else {
-        melden("Die Einstellung für die Glycerindichte ist fehlerhaft oder nicht vorhanden !",
-               "Achtung !", Symbol::warnung);
+        melden({"Die Einstellung für die Glycerindichte ist fehlerhaft oder nicht vorhanden !",
+                "Achtung !", Ladehinweis::Art::fehlerhaft});
     }
 
-    const long long masse = profil_zahl_lesen(datei, abschnitt_setup, "gesamtmasse", 5);
-    if (masse < 35000 || masse > 42000) {
-        melden("Bitte überprüfen Sie die Einstellung der zulässigen Gesamtmasse", "Info !",
-               Symbol::information);
+    const long long masse = profil_zahl_lesen(datei, systemini::setup, systemini::gesamtmasse, 5);
+    if (!masse_ladebereich.enthaelt(static_cast<double>(masse))) {
+        melden({"Bitte überprüfen Sie die Einstellung der zulässigen Gesamtmasse", "Info !",
+                Ladehinweis::Art::pruefen});
     }
     speicher.gesamtmasse = std::to_string(masse);
 
-    speicher.oben = position_lesen(datei, "top");
-    speicher.links = position_lesen(datei, "left");
+    speicher.oben = position_lesen(datei, systemini::top);
+    speicher.links = position_lesen(datei, systemini::left);
 }
 
-bool daten_speichern(const std::filesystem::path& verzeichnis) {
-    const Speicher& speicher = Speicher::instanz();
-    return profil_schreiben(systemdatei(verzeichnis), abschnitt_fenster,
-                            {{"top", speicher.oben}, {"left", speicher.links}});
+bool daten_speichern(const std::filesystem::path& verzeichnis, const Speicher& speicher) {
+    return profil_schreiben(systemdatei(verzeichnis), systemini::fenster,
+                            {{systemini::top, speicher.oben}, {systemini::left, speicher.links}});
+}
+
+bool glycerindichte_speichern(const std::filesystem::path& verzeichnis, Speicher& speicher,
+                              const std::string& kg_pro_m3) {
+    if (!profil_text_schreiben(systemdatei(verzeichnis), systemini::setup,
+                               systemini::glycerindichte, kg_pro_m3))
+        return false;
+    speicher.glycerindichte = zahl_anzeigen(zahl_lesen(kg_pro_m3) / kg_pro_m3_je_g_pro_cm3);
+    return true;
+}
+
+bool gesamtmasse_speichern(const std::filesystem::path& verzeichnis, Speicher& speicher,
+                           const std::string& kg) {
+    if (!profil_text_schreiben(systemdatei(verzeichnis), systemini::setup, systemini::gesamtmasse,
+                               kg))
+        return false;
+    speicher.gesamtmasse = kg;
+    return true;
 }
 
 bool Datei_check(const std::filesystem::path& pfad) {

@@ -45,7 +45,7 @@ class Titration {
 public:
     explicit Titration(Art art)
         : art(art) {
-        speicher_belegen();
+        t.speicherBelegen();
         fenster = new Titrationsfenster(art, t.umgebung);
         einwaage = fenster->findChild<Eingabefeld*>(QStringLiteral("einwaage"));
         norm = fenster->findChild<Eingabefeld*>(QStringLiteral("norm"));

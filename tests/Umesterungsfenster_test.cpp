@@ -51,7 +51,7 @@ QString mit_komma(QString text) {
 class FensterTest : public testing::Test {
 protected:
     void oeffnen(Stufe stufe) {
-        speicher_belegen("2040", "1920");
+        t.speicherBelegen("2040", "1920");
         m_stufe = stufe;
         fenster = new Umesterungsfenster(stufe, t.umgebung);
         fenster->show();
@@ -568,8 +568,8 @@ TEST_P(Zurueck, SchreibtDiePositionUndKehrtVollZurueck) {
     QTest::mouseClick(fenster->findChild<QPushButton*>(QString::fromUtf8("zurück")),
                       Qt::LeftButton);
     EXPECT_EQ(rueckkehr, std::vector<Rueckkehr>{Rueckkehr::voll});
-    EXPECT_EQ(Speicher::instanz().oben, "1500");
-    EXPECT_EQ(Speicher::instanz().links, "3000");
+    EXPECT_EQ(t.speicher.oben, "1500");
+    EXPECT_EQ(t.speicher.links, "3000");
     if (fenster) {
         EXPECT_FALSE(fenster->isVisible());
     }

@@ -22,23 +22,17 @@ const Meldung masse_pruefen{"Bitte überprüfen Sie die Einstellung der zulässi
 
 class Laden : public testing::Test {
 protected:
-    void SetUp() override {
-        Speicher& s = Speicher::instanz();
-        s.oben = s.links = s.gesamtmasse = s.glycerindichte = Speicher::unbelegt;
-    }
-
     std::vector<Meldung> laden(const std::string& inhalt) {
         datei_schreiben(ordner / "system.ini", inhalt);
         std::vector<Meldung> meldungen;
-        variablen_laden(ordner.pfad(),
-                        [&](const std::string& text, const std::string& titel, Symbol) {
-                            meldungen.push_back({text, titel});
-                        });
+        variablen_laden(ordner.pfad(), speicher, [&](const Ladehinweis& hinweis) {
+            meldungen.push_back({hinweis.text, hinweis.titel});
+        });
         return meldungen;
     }
 
     Testordner ordner;
-    const Speicher& speicher = Speicher::instanz();
+    Speicher speicher;
 };
 
 TEST_F(Laden, TypischeDatei) {
@@ -140,9 +134,10 @@ TEST(Speichern, SchreibtDiePositionUndLaesstAllesAndereStehen) {
                                "gesamtmasse=40000\r\nfarbe=blau\r\n\r\n"
                                "[Fenster]\r\ntop=2040\r\nleft=1920\r\n[Sonst]\r\nx=1\r\n";
     datei_schreiben(ordner / "system.ini", vorher);
-    Speicher::instanz().oben = "3000";
-    Speicher::instanz().links = "-120";
-    ASSERT_TRUE(daten_speichern(ordner.pfad()));
+    Speicher speicher;
+    speicher.oben = "3000";
+    speicher.links = "-120";
+    ASSERT_TRUE(daten_speichern(ordner.pfad(), speicher));
     std::string erwartet = vorher;
     erwartet.replace(erwartet.find("top=2040\r\nleft=1920"), 19, "top=3000\r\nleft=-120");
     EXPECT_EQ(datei_bytes(ordner / "system.ini"), erwartet);
@@ -151,9 +146,10 @@ TEST(Speichern, SchreibtDiePositionUndLaesstAllesAndereStehen) {
 TEST(Speichern, OhneFensterAbschnittWirdErAngehaengt) {
     Testordner ordner;
     datei_schreiben(ordner / "system.ini", "[Setup]\r\ngesamtmasse=40000\r\n");
-    Speicher::instanz().oben = "10";
-    Speicher::instanz().links = "20";
-    ASSERT_TRUE(daten_speichern(ordner.pfad()));
+    Speicher speicher;
+    speicher.oben = "10";
+    speicher.links = "20";
+    ASSERT_TRUE(daten_speichern(ordner.pfad(), speicher));
     EXPECT_EQ(datei_bytes(ordner / "system.ini"),
               "[Setup]\r\ngesamtmasse=40000\r\n[Fenster]\r\ntop=10\r\nleft=20\r\n");
 }
@@ -162,8 +158,9 @@ TEST(Speichern, SchreibgeschuetztMeldetFehlschlag) {
     Testordner ordner;
     datei_schreiben(ordner / "system.ini", "[Fenster]\r\ntop=1\r\nleft=2\r\n");
     schreibschutz(ordner / "system.ini");
-    Speicher::instanz().oben = "10";
-    EXPECT_FALSE(daten_speichern(ordner.pfad()));
+    Speicher speicher;
+    speicher.oben = "10";
+    EXPECT_FALSE(daten_speichern(ordner.pfad(), speicher));
     EXPECT_EQ(datei_bytes(ordner / "system.ini"), "[Fenster]\r\ntop=1\r\nleft=2\r\n");
 }
 

@@ -25,7 +25,7 @@ namespace {
 class Produktion {
 public:
     Produktion() {
-        speicher_belegen();
+        t.speicherBelegen();
         fenster = new geschwindigkeit(t.umgebung);
         oel = fenster->findChild<Eingabefeld*>(QStringLiteral("öl"));
         zeit = fenster->findChild<Eingabefeld*>(QStringLiteral("zeit"));

@@ -29,7 +29,7 @@ const QString nicht_rechnen = QStringLiteral("Mit dieser Zahl kann man nicht rec
 // test says otherwise.
 class GlycerinFenster : public testing::Test {
 protected:
-    void SetUp() override { speicher_belegen(); }
+    void SetUp() override { t.speicherBelegen(); }
     void TearDown() override { delete fenster.data(); }
 
     void oeffnen() {
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(GlycerinFenster, BeimOeffnenLeeresAktivesFeldMitFokus) {
-    speicher_belegen("3000", "1500");
+    t.speicherBelegen("3000", "1500");
     oeffnen();
     EXPECT_EQ(fenster->objectName(), "glycerin_berechnung");
     EXPECT_EQ(fenster->windowTitle(), "Glycerinverladung");
@@ -106,11 +106,11 @@ TEST_F(GlycerinFenster, ZurueckSchreibtDiePositionUndKehrtVollZurueck) {
     fenster->move(100, 200);
     QTest::mouseClick(zurueck(), Qt::LeftButton);
     EXPECT_EQ(rueckgaben, std::vector<Rueckkehr>{Rueckkehr::voll});
-    EXPECT_EQ(Speicher::instanz().oben, "3000");
-    EXPECT_EQ(Speicher::instanz().links, "1500");
+    EXPECT_EQ(t.speicher.oben, "3000");
+    EXPECT_EQ(t.speicher.links, "1500");
     // The settings themselves are only read here.
-    EXPECT_EQ(Speicher::instanz().gesamtmasse, "40000");
-    EXPECT_EQ(Speicher::instanz().glycerindichte, "1,26");
+    EXPECT_EQ(t.speicher.gesamtmasse, "40000");
+    EXPECT_EQ(t.speicher.glycerindichte, "1,26");
 }
 
 // A weight that is computed: the questions asked and answered Yes, the field as rounded and
@@ -326,7 +326,7 @@ class GlycerinEinstellungFehlt : public GlycerinFenster,
 
 TEST_P(GlycerinEinstellungFehlt, VerweistAufDieGlycerineinstellungen) {
     const Speicherfall& f = GetParam();
-    speicher_belegen("2040", "1920", f.gesamtmasse, f.dichte);
+    t.speicherBelegen("2040", "1920", f.gesamtmasse, f.dichte);
     oeffnen();
     eingeben("15000");
 
@@ -342,8 +342,8 @@ TEST_P(GlycerinEinstellungFehlt, VerweistAufDieGlycerineinstellungen) {
     EXPECT_EQ(meldungen[0].symbol, Symbol::keins);
     EXPECT_EQ(zuladung()->text(), "");
     // The store is left as it is.
-    EXPECT_EQ(Speicher::instanz().gesamtmasse, f.gesamtmasse);
-    EXPECT_EQ(Speicher::instanz().glycerindichte, f.dichte);
+    EXPECT_EQ(t.speicher.gesamtmasse, f.gesamtmasse);
+    EXPECT_EQ(t.speicher.glycerindichte, f.dichte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,7 +374,7 @@ class GlycerinNichtDarstellbar : public GlycerinFenster,
 
 TEST_P(GlycerinNichtDarstellbar, MeldetUndZeigtKeinErgebnis) {
     const Riesenfall& f = GetParam();
-    speicher_belegen("2040", "1920", "40000", f.dichte);
+    t.speicherBelegen("2040", "1920", "40000", f.dichte);
     oeffnen();
     eingeben("15000");
     ASSERT_FALSE(zuladung()->text().isEmpty());

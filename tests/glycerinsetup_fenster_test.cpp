@@ -47,7 +47,7 @@ std::string mit_zeile(const std::string& alt, const std::string& neu) {
 class Glycerinsetup : public testing::Test {
 protected:
     void SetUp() override {
-        speicher_belegen("2040", "1920", "41000", "1,26");
+        t.speicherBelegen("2040", "1920", "41000", "1,26");
         datei_schreiben(datei, datei_vorher);
     }
     void TearDown() override {
@@ -85,8 +85,8 @@ protected:
     // Nothing changed: the file byte for byte, the store, the window's fields.
     void erwarteUnveraendert() const {
         EXPECT_EQ(datei_bytes(datei), datei_vorher);
-        EXPECT_EQ(Speicher::instanz().glycerindichte, "1,26");
-        EXPECT_EQ(Speicher::instanz().gesamtmasse, "41000");
+        EXPECT_EQ(t.speicher.glycerindichte, "1,26");
+        EXPECT_EQ(t.speicher.gesamtmasse, "41000");
         EXPECT_EQ(feld("dichte")->text(), "1,26");
         EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
     }
@@ -143,8 +143,8 @@ TEST_F(Glycerinsetup, ZurueckGibtDasHauptfensterFreiOhneEsZuVerschieben) {
     fenster->move(10, 10);
     QTest::mouseClick(knopf("zurück"), Qt::LeftButton);
     EXPECT_EQ(rueckgaben, std::vector<Rueckkehr>{Rueckkehr::freigebend});
-    EXPECT_EQ(Speicher::instanz().oben, "2040");
-    EXPECT_EQ(Speicher::instanz().links, "1920");
+    EXPECT_EQ(t.speicher.oben, "2040");
+    EXPECT_EQ(t.speicher.links, "1920");
     EXPECT_TRUE(t.dialoge.aufrufe.empty());
 }
 
@@ -192,9 +192,9 @@ TEST_P(DichteAendern, PruefenSchreibenMelden) {
         // only the one line is rewritten, CR LF kept
         EXPECT_EQ(datei_bytes(datei),
                   mit_zeile("glycerindichte=1260", std::string("glycerindichte=") + f.datei));
-        EXPECT_EQ(Speicher::instanz().glycerindichte, f.speicher);
+        EXPECT_EQ(t.speicher.glycerindichte, f.speicher);
         EXPECT_EQ(feld("dichte")->text(), f.speicher);
-        EXPECT_EQ(Speicher::instanz().gesamtmasse, "41000");
+        EXPECT_EQ(t.speicher.gesamtmasse, "41000");
         EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
         break;
     case Ausgang::zu_niedrig:
@@ -259,9 +259,9 @@ TEST_P(MasseAendern, PruefenSchreibenMelden) {
         erwarteMeldungen({erfolg});
         EXPECT_EQ(datei_bytes(datei),
                   mit_zeile("gesamtmasse=41000", std::string("gesamtmasse=") + f.datei));
-        EXPECT_EQ(Speicher::instanz().gesamtmasse, f.speicher);
+        EXPECT_EQ(t.speicher.gesamtmasse, f.speicher);
         EXPECT_EQ(feld("gesamtmasse")->text(), f.speicher);
-        EXPECT_EQ(Speicher::instanz().glycerindichte, "1,26");
+        EXPECT_EQ(t.speicher.glycerindichte, "1,26");
         EXPECT_EQ(feld("dichte")->text(), "1,26");
         break;
     case Ausgang::zu_niedrig:
@@ -375,14 +375,13 @@ TEST_F(Glycerinsetup, DieAenderungUeberstehtEinenNeustart) {
     erwarteMeldungen({erfolg, erfolg});
 
     // A new start: an empty store, loaded from the file.
-    speicher_belegen("Text1", "Text1", "Text1", "Text1");
+    t.speicherBelegen("Text1", "Text1", "Text1", "Text1");
     std::vector<std::string> meldungen;
-    variablen_laden(t.ordner.pfad(), [&](const std::string& text, const std::string&, Symbol) {
-        meldungen.push_back(text);
-    });
+    variablen_laden(t.ordner.pfad(), t.speicher,
+                    [&](const Ladehinweis& hinweis) { meldungen.push_back(hinweis.text); });
     EXPECT_TRUE(meldungen.empty());
-    EXPECT_EQ(Speicher::instanz().glycerindichte, "1,2");
-    EXPECT_EQ(Speicher::instanz().gesamtmasse, "39000");
+    EXPECT_EQ(t.speicher.glycerindichte, "1,2");
+    EXPECT_EQ(t.speicher.gesamtmasse, "39000");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 TEST(info_fenster, MailverweiseAnAutorUndProgrammierer) {
     TestUmgebung u;
-    speicher_belegen();
+    u.speicherBelegen();
     auto* info = new info_fenster(u.umgebung);
     info->show();
     QTest::mouseClick(info->findChild<QLabel*>(QStringLiteral("Label2")), Qt::LeftButton);

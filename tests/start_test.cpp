@@ -36,7 +36,7 @@ void geschlossenesLoeschen() {
 
 class Hauptfenster : public testing::Test {
 protected:
-    void SetUp() override { speicher_belegen("Text1", "Text1", "Text1", "Text1"); }
+    void SetUp() override { u.speicherBelegen("Text1", "Text1", "Text1", "Text1"); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<Kindfenster*>(w))
@@ -201,8 +201,8 @@ TEST_F(Hauptfenster, VolleRueckkehrAnDieLetztePositionDesKindfensters) {
 
     EXPECT_FALSE(fenster("ffa_berechnung"));
     EXPECT_TRUE(haupt->isVisible());
-    EXPECT_EQ(Speicher::instanz().oben, "3000");
-    EXPECT_EQ(Speicher::instanz().links, "4500");
+    EXPECT_EQ(u.speicher.oben, "3000");
+    EXPECT_EQ(u.speicher.links, "4500");
     EXPECT_EQ(haupt->pos(), QPoint(300, 200));
     QTRY_VERIFY(text1->hasFocus());
 
@@ -256,8 +256,8 @@ TEST_P(SchlichteRueckkehr, VersetztGeoeffnetUndZurueckOhneBewegung) {
     EXPECT_TRUE(haupt->isVisible());
     EXPECT_EQ(haupt->oben(), 2040);
     EXPECT_EQ(haupt->links(), 1920);
-    EXPECT_EQ(Speicher::instanz().oben, "2040");
-    EXPECT_EQ(Speicher::instanz().links, "1920");
+    EXPECT_EQ(u.speicher.oben, "2040");
+    EXPECT_EQ(u.speicher.links, "1920");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SchlichteRueckkehr,

@@ -12,7 +12,7 @@ namespace {
 
 TEST(version_fenster, VersionszeileZentriertUndOk) {
     TestUmgebung u;
-    speicher_belegen();
+    u.speicherBelegen();
     auto* fenster = new version_fenster(u.umgebung);
     fenster->show();
     auto* version = fenster->findChild<QLabel*>(QStringLiteral("version"));

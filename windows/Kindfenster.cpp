@@ -1,6 +1,5 @@
 #include "windows/Kindfenster.h"
 
-#include "settings/Speicher.h"
 #include "windows/Bausteine.h"
 
 #include <QCloseEvent>
@@ -23,7 +22,7 @@ Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString&
 }
 
 void Kindfenster::platzieren() {
-    const Speicher& speicher = Speicher::instanz();
+    const Speicher& speicher = m_umgebung.speicher;
     m_position.setzen(*this, Twipsposition::ausText(speicher.oben) + m_oben_versatz,
                       Twipsposition::ausText(speicher.links) + m_links_versatz);
 }
@@ -50,7 +49,7 @@ void Kindfenster::zurueck() {
         return;
     m_zurueckgekehrt = true;
     if (m_rueckkehr == Rueckkehr::voll) {
-        Speicher& speicher = Speicher::instanz();
+        Speicher& speicher = m_umgebung.speicher;
         speicher.oben = std::to_string(oben());
         speicher.links = std::to_string(links());
     }

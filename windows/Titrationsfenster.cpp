@@ -38,7 +38,7 @@ const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
                                  QStringLiteral("Label4"),
                                  QStringLiteral("% FFA"),
                                  &ffa_berechnen,
-                                 "ffa.ini"};
+                                 ffa_logdatei};
     static const Ausfuehrung kat{QStringLiteral("kat_berechnung"),
                                  QStringLiteral("Katalysator-Berechnung"),
                                  QStringLiteral("Einwaage Katalysator in g"),
@@ -47,7 +47,7 @@ const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
                                  QStringLiteral("Label5"),
                                  QStringLiteral("% KOH"),
                                  &kat_berechnen,
-                                 "kat.ini"};
+                                 kat_logdatei};
     return art == Titrationsfenster::Art::ffa ? ffa : kat;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/einstellungen.h"
+#include "settings/Speicher.h"
 
 #include <QString>
 
@@ -12,6 +12,9 @@ class QWidget;
 // What a window needs of the platform. Windows never open a message box, an input box or the
 // shell, never read the clock and never look for the program's directory by themselves; they
 // ask these objects, which the program fills with the real thing and a test with a script.
+
+// How a message looks: its icon, or none.
+enum class Symbol { keins, information, warnung, kritisch };
 
 class Dialoge {
 public:
@@ -41,9 +44,12 @@ public:
     virtual QString zeit() const = 0;  // 14:05:09
 };
 
+// Everything a window is handed at construction: the seams above, the settings store the
+// windows share, and the program's directory, where its files live.
 struct Umgebung {
     Dialoge& dialoge;
     Shell& shell;
     const Uhr& uhr;
-    std::filesystem::path verzeichnis; // the program's directory, where its files live
+    Speicher& speicher;
+    std::filesystem::path verzeichnis;
 };

@@ -3,7 +3,6 @@
 #include "calc/glycerin.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
-#include "settings/Speicher.h"
 #include "windows/Bausteine.h"
 #include "windows/Eingabefolge.h"
 
@@ -97,7 +96,7 @@ void glycerin_berechnung::pruefenUndBerechnen() {
     if (!ungewoehnlichesGewichtBestaetigt(leermasse))
         return;
 
-    const Speicher& speicher = Speicher::instanz();
+    const Speicher& speicher = umgebung().speicher;
     const double gesamtmasse = zahl_lesen(speicher.gesamtmasse);
     const double dichte = zahl_lesen(speicher.glycerindichte);
     if (!einstellungenBrauchbar(gesamtmasse, dichte)) {

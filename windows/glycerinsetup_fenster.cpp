@@ -1,9 +1,7 @@
 #include "windows/glycerinsetup_fenster.h"
 
 #include "numbers/zahlen.h"
-#include "settings/Speicher.h"
 #include "settings/einstellungen.h"
-#include "settings/profildatei.h"
 #include "windows/Bausteine.h"
 
 #include <QGridLayout>
@@ -28,8 +26,6 @@ QLineEdit* anzeigefeld(const QString& name, QWidget* eltern) {
     feld->setAlignment(Qt::AlignRight);
     return feld;
 }
-
-const char* const abschnitt = "Setup";
 
 } // namespace
 
@@ -66,7 +62,7 @@ glycerinsetup_fenster::glycerinsetup_fenster(Umgebung& umgebung)
 }
 
 void glycerinsetup_fenster::laden() {
-    const Speicher& speicher = Speicher::instanz();
+    const Speicher& speicher = umgebung().speicher;
     m_dichte->setText(QString::fromStdString(speicher.glycerindichte));
     m_gesamtmasse->setText(QString::fromStdString(speicher.gesamtmasse));
     platzieren();
@@ -76,23 +72,20 @@ void glycerinsetup_fenster::melden(const QString& text) {
     umgebung().dialoge.meldung(this, text, QString(), Symbol::keins);
 }
 
-bool glycerinsetup_fenster::inGrenzen(double wert, double min, double max, const QString& was) {
-    if (wert < min)
+bool glycerinsetup_fenster::inGrenzen(double wert, const Bereich& bereich, const QString& was) {
+    if (wert < bereich.min)
         melden(was + QStringLiteral(" ist zu niedrig ! Bitte überprüfen !"));
-    else if (wert > max)
+    else if (wert > bereich.max)
         melden(was + QStringLiteral(" ist zu hoch ! Bitte überprüfen !"));
     else
         return true;
     return false;
 }
 
-bool glycerinsetup_fenster::schreiben(const char* schluessel, const std::string& wert) {
-    if (profil_text_schreiben(systemdatei(umgebung().verzeichnis), abschnitt, schluessel, wert))
-        return true;
+void glycerinsetup_fenster::schreibfehlerMelden() {
     melden(QStringLiteral("Die Einstellung konnte nicht in die Datei 'system.ini' geschrieben "
                           "werden (ist sie schreibgeschützt ?). Die bisherige Einstellung "
                           "bleibt erhalten !"));
-    return false;
 }
 
 void glycerinsetup_fenster::dichteAendern() {
@@ -108,16 +101,17 @@ void glycerinsetup_fenster::dichteAendern() {
     if (!ist_zahl(getippt) || !ist_zahl(mit_komma))
         return;
 
-    // The file holds kg/m3, the store g/cm3.
-    const double produkt = zahl_runden(zahl_lesen(mit_komma), 3) * 1000;
+    // Typed in g/cm3, kept in the file as kg/m3.
+    const double produkt = zahl_runden(zahl_lesen(mit_komma), 3) * kg_pro_m3_je_g_pro_cm3;
     const std::string kg_pro_m3 = zahl_anzeigen(produkt);
     // A value beyond the range of a double has no text; it is compared as it is.
     const double wert = kg_pro_m3.empty() ? produkt : zahl_lesen(kg_pro_m3);
-    if (!inGrenzen(wert, 900, 1250, QStringLiteral("Die Glycerindichte")))
+    if (!inGrenzen(wert, dichte_bereich, QStringLiteral("Die Glycerindichte")))
         return;
-    if (!schreiben("glycerindichte", kg_pro_m3))
+    if (!glycerindichte_speichern(umgebung().verzeichnis, umgebung().speicher, kg_pro_m3)) {
+        schreibfehlerMelden();
         return;
-    Speicher::instanz().glycerindichte = zahl_anzeigen(wert / 1000);
+    }
     melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
     laden();
 }
@@ -134,12 +128,12 @@ void glycerinsetup_fenster::masseAendern() {
 
     // Whole kilograms: every separator typed counts as grouping.
     std::erase_if(text, [](char c) { return c == '.' || c == ','; });
-    const double wert = zahl_lesen(text);
-    if (!inGrenzen(wert, 38000, 42000, QStringLiteral("Die Gesamtmasse")))
+    if (!inGrenzen(zahl_lesen(text), masse_bereich, QStringLiteral("Die Gesamtmasse")))
         return;
-    if (!schreiben("gesamtmasse", text))
+    if (!gesamtmasse_speichern(umgebung().verzeichnis, umgebung().speicher, text)) {
+        schreibfehlerMelden();
         return;
+    }
     melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
-    Speicher::instanz().gesamtmasse = text;
     laden();
 }

@@ -2,7 +2,7 @@
 
 #include "windows/Kindfenster.h"
 
-#include <string>
+#include "settings/einstellungen.h"
 
 class QLineEdit;
 
@@ -18,10 +18,11 @@ private:
     void laden();
     void dichteAendern();
     void masseAendern();
-    // Writes one key of section "Setup"; tells the user when the file could not be written.
-    bool schreiben(const char* schluessel, const std::string& wert);
-    // True when min <= wert <= max; otherwise the user hears that "was" is too low or high.
-    bool inGrenzen(double wert, double min, double max, const QString& was);
+    // True when the value lies in the range; otherwise the user hears that "was" is too low or
+    // too high.
+    bool inGrenzen(double wert, const Bereich& bereich, const QString& was);
+    // The settings file could not be written; nothing changed.
+    void schreibfehlerMelden();
     void melden(const QString& text);
 
     QLineEdit* m_dichte;

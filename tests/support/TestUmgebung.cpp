@@ -1,7 +1,5 @@
 #include "tests/support/TestUmgebung.h"
 
-#include "settings/Speicher.h"
-
 #include <QApplication>
 #include <QTest>
 
@@ -47,7 +45,7 @@ std::vector<TestDialoge::Aufruf> TestDialoge::nur(Art art) const {
 }
 
 TestUmgebung::TestUmgebung()
-    : umgebung{dialoge, shell, uhr, ordner.pfad()} {}
+    : umgebung{dialoge, shell, uhr, speicher, ordner.pfad()} {}
 
 void tippen(const QString& text, Qt::Key taste) {
     QWidget* ziel = QApplication::focusWidget();
@@ -56,11 +54,10 @@ void tippen(const QString& text, Qt::Key taste) {
     QTest::keyClick(ziel, taste);
 }
 
-void speicher_belegen(const char* oben, const char* links, const char* gesamtmasse,
-                      const char* glycerindichte) {
-    Speicher& s = Speicher::instanz();
-    s.oben = oben;
-    s.links = links;
-    s.gesamtmasse = gesamtmasse;
-    s.glycerindichte = glycerindichte;
+void TestUmgebung::speicherBelegen(const char* oben, const char* links, const char* gesamtmasse,
+                                   const char* glycerindichte) {
+    speicher.oben = oben;
+    speicher.links = links;
+    speicher.gesamtmasse = gesamtmasse;
+    speicher.glycerindichte = glycerindichte;
 }

@@ -60,15 +60,16 @@ struct TestUmgebung {
     TestDialoge dialoge;
     TestShell shell;
     TestUhr uhr;
+    Speicher speicher;
     Testordner ordner;
     Umgebung umgebung;
 
     std::filesystem::path pfad(const char* datei) const { return ordner / datei; }
+
+    // The store as the loader leaves it for a typical settings file.
+    void speicherBelegen(const char* oben = "2040", const char* links = "1920",
+                         const char* gesamtmasse = "40000", const char* glycerindichte = "1,26");
 };
 
 // Types into the widget that has the focus, as a user does, and confirms with the key.
 void tippen(const QString& text, Qt::Key taste = Qt::Key_Return);
-
-// The store as the loader leaves it for a typical settings file.
-void speicher_belegen(const char* oben = "2040", const char* links = "1920",
-                      const char* gesamtmasse = "40000", const char* glycerindichte = "1,26");

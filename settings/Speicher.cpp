@@ -1,6 +1,0 @@
-#include "settings/Speicher.h"
-
-Speicher& Speicher::instanz() {
-    static Speicher speicher;
-    return speicher;
-}
