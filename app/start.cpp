@@ -51,6 +51,19 @@ start::start(Umgebung& umgebung)
     setObjectName(QStringLiteral("start"));
     setWindowTitle(QStringLiteral("Karvolen"));
 
+    QWidget* flaeche = flaecheBauen();
+    knoepfeBauen(flaeche);
+    text1Bauen(flaeche);
+    anordnen(flaeche);
+    menuesBauen();
+    uhrStarten();
+
+    setFixedSize(sizeHint());
+    platzieren();
+    m_text1->setFocus();
+}
+
+QWidget* start::flaecheBauen() {
     auto* flaeche = new QWidget(this);
     flaeche->setObjectName(QStringLiteral("flaeche"));
     QPalette grau = flaeche->palette();
@@ -58,7 +71,10 @@ start::start(Umgebung& umgebung)
     flaeche->setPalette(grau);
     flaeche->setAutoFillBackground(true);
     setCentralWidget(flaeche);
+    return flaeche;
+}
 
+void start::knoepfeBauen(QWidget* flaeche) {
     m_datum = ueberschrift(QStringLiteral("Label1"), QString(), flaeche);
     m_zeit = ueberschrift(QStringLiteral("Label2"), QString(), flaeche);
     m_zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -73,6 +89,16 @@ start::start(Umgebung& umgebung)
     m_ende = rechenknopf(QStringLiteral("ende"), QStringLiteral("&Beenden"), flaeche);
     m_ende->setMinimumWidth(120);
 
+    connect(m_ffa, &QPushButton::clicked, this, &start::ffaKlick);
+    connect(m_kat, &QPushButton::clicked, this, &start::katKlick);
+    connect(m_erste, &QPushButton::clicked, this, &start::ersteKlick);
+    connect(m_zweite, &QPushButton::clicked, this, &start::zweiteKlick);
+    connect(m_glycerin, &QPushButton::clicked, this, &start::glycerinKlick);
+    connect(m_produktion, &QPushButton::clicked, this, &start::produktionKlick);
+    connect(m_ende, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void start::text1Bauen(QWidget* flaeche) {
     // Hardly visible, but it holds the focus and turns single keys into clicks.
     m_text1 = new QLineEdit(flaeche);
     m_text1->setObjectName(QStringLiteral("Text1"));
@@ -87,7 +113,9 @@ start::start(Umgebung& umgebung)
     stil->setParent(this); // outlives Text1, which uses it to the end
     m_text1->setStyle(stil);
     m_text1->installEventFilter(this);
+}
 
+void start::anordnen(QWidget* flaeche) {
     auto* raster = new QGridLayout(flaeche);
     raster->setContentsMargins(14, 10, 14, 4);
     raster->setHorizontalSpacing(12);
@@ -104,24 +132,15 @@ start::start(Umgebung& umgebung)
     raster->addWidget(m_text1, 5, 0, Qt::AlignLeft | Qt::AlignBottom);
     raster->setRowMinimumHeight(4, 44);
 
-    setTabOrder(m_text1, m_ffa);
-    setTabOrder(m_ffa, m_kat);
-    setTabOrder(m_kat, m_erste);
-    setTabOrder(m_erste, m_zweite);
-    setTabOrder(m_zweite, m_glycerin);
-    setTabOrder(m_glycerin, m_produktion);
-    setTabOrder(m_produktion, m_ende);
+    // Row by row, after Text1 which holds the focus.
+    QWidget* vorher = m_text1;
+    for (QWidget* k : {m_ffa, m_kat, m_erste, m_zweite, m_glycerin, m_produktion, m_ende}) {
+        setTabOrder(vorher, k);
+        vorher = k;
+    }
+}
 
-    connect(m_ffa, &QPushButton::clicked, this, &start::ffaKlick);
-    connect(m_kat, &QPushButton::clicked, this, &start::katKlick);
-    connect(m_erste, &QPushButton::clicked, this, &start::ersteKlick);
-    connect(m_zweite, &QPushButton::clicked, this, &start::zweiteKlick);
-    connect(m_glycerin, &QPushButton::clicked, this, &start::glycerinKlick);
-    connect(m_produktion, &QPushButton::clicked, this, &start::produktionKlick);
-    connect(m_ende, &QPushButton::clicked, this, &QWidget::close);
-
-    menuesBauen();
-
+void start::uhrStarten() {
     // The clock runs from now until the end, also while the window is hidden or disabled.
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -129,10 +148,6 @@ start::start(Umgebung& umgebung)
     connect(m_timer1, &QTimer::timeout, this, &start::uhrTicken);
     m_timer1->start();
     uhrTicken();
-
-    setFixedSize(sizeHint());
-    platzieren();
-    m_text1->setFocus();
 }
 
 void start::menuesBauen() {

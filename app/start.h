@@ -38,7 +38,14 @@ protected:
 private:
     enum class Oeffnung { verdeckend, ueberlagernd };
 
+    // The steps of building the window, in their order.
+    QWidget* flaecheBauen();
+    void knoepfeBauen(QWidget* flaeche);
+    void text1Bauen(QWidget* flaeche);
+    void anordnen(QWidget* flaeche);
     void menuesBauen();
+    void uhrStarten();
+
     void platzieren();
     void positionMerken();
     void uhrTicken();

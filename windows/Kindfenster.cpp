@@ -2,8 +2,13 @@
 
 #include "windows/Bausteine.h"
 
+#include "numbers/zahlen.h"
+
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
+
+#include <cmath>
 
 Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString& titel,
                          Rueckkehr rueckkehr, int oben_versatz, int links_versatz)
@@ -32,9 +37,19 @@ QString Kindfenster::nichtDarstellbarText() {
                           "anzuzeigen. Bitte überprüfen Sie die Eingaben !");
 }
 
-void Kindfenster::meldeNichtDarstellbar() {
-    m_umgebung.dialoge.meldung(this, nichtDarstellbarText(), QStringLiteral("Fehler !"),
-                               Symbol::keins);
+bool Kindfenster::ergebnisseZeigen(std::initializer_list<Anzeige> anzeigen) {
+    for (const Anzeige& a : anzeigen) {
+        if (std::isfinite(a.wert))
+            continue;
+        for (const Anzeige& leer : anzeigen)
+            leer.feld->clear();
+        m_umgebung.dialoge.meldung(this, nichtDarstellbarText(), QStringLiteral("Fehler !"),
+                                   Symbol::keins);
+        return false;
+    }
+    for (const Anzeige& a : anzeigen)
+        a.feld->setText(QString::fromStdString(zahl_anzeigen(a.wert) + a.einheit));
+    return true;
 }
 
 QPushButton* Kindfenster::zurueckKnopf(const QString& beschriftung) {

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+
+class QLabel;
 class QPushButton;
 
 // How a child window hands control back to the main window.
@@ -32,6 +35,9 @@ public:
     // The message for a result that is no finite number and so cannot be shown.
     static QString nichtDarstellbarText();
 
+    // A button named "zurück" that runs the way back.
+    QPushButton* zurueckKnopf(const QString& beschriftung = QStringLiteral("Zurück"));
+
 public slots:
     // The way back: for the full return the window's position goes into oben and links first.
     void zurueck();
@@ -42,13 +48,19 @@ signals:
 protected:
     Umgebung& umgebung() const { return m_umgebung; }
 
-    // Tells the user so with nichtDarstellbarText().
-    void meldeNichtDarstellbar();
+    // A result to show: its label, its value and the unit the label shows after the value.
+    struct Anzeige {
+        QLabel* feld;
+        double wert;
+        const char* einheit = "";
+    };
+    // Shows every value, or none of them when one is no finite number (inputs at the edge of
+    // what a double holds): then the labels are emptied, so no earlier result stands beside
+    // these inputs, and the user is told. True when the values are shown.
+    bool ergebnisseZeigen(std::initializer_list<Anzeige> anzeigen);
 
     // Moves the window to the store's position plus its offsets.
     void platzieren();
-    // A button named "zurück" that runs the way back.
-    QPushButton* zurueckKnopf(const QString& beschriftung = QStringLiteral("Zurück"));
 
     void closeEvent(QCloseEvent* ereignis) override;
 

@@ -4,15 +4,13 @@
 #include "calc/titration.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
-#include "windows/Bausteine.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Formular.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -58,26 +56,13 @@ Titrationsfenster::Titrationsfenster(Art art, Umgebung& umgebung)
     , m_art(art) {
     const Ausfuehrung& a = ausfuehrung(art);
 
-    m_einwaage = new Eingabefeld(QStringLiteral("einwaage"), this);
-    m_norm = new Eingabefeld(QStringLiteral("norm"), this);
-    m_menge = new Eingabefeld(QStringLiteral("menge"), this);
-    m_ergebnis = ergebnisfeld(QStringLiteral("ergebnis"), this);
-    m_zurueck = zurueckKnopf();
-
-    auto* raster = new QGridLayout(this);
-    raster->setSizeConstraint(QLayout::SetFixedSize);
-    raster->addWidget(beschriftung(QStringLiteral("Label1"), a.einwaage, this), 0, 0);
-    raster->addWidget(m_einwaage, 0, 1);
-    raster->addWidget(beschriftung(QStringLiteral("Label2"), a.norm, this), 1, 0);
-    raster->addWidget(m_norm, 1, 1);
-    raster->addWidget(beschriftung(QStringLiteral("Label3"), a.menge, this), 2, 0);
-    raster->addWidget(m_menge, 2, 1);
-    raster->setRowMinimumHeight(3, 8); // some air between the inputs and the result
-    raster->addWidget(m_ergebnis, 4, 1);
-    raster->addWidget(beschriftung(a.einheit_name, a.einheit, this), 4, 2);
-    raster->addWidget(m_zurueck, 5, 1, 1, 2, Qt::AlignRight);
-    for (Eingabefeld* feld : {m_einwaage, m_norm, m_menge})
-        feld->setFixedWidth(m_ergebnis->minimumWidth());
+    Formular formular(this, 120);
+    m_einwaage = formular.eingabe(QStringLiteral("Label1"), a.einwaage, QStringLiteral("einwaage"));
+    m_norm = formular.eingabe(QStringLiteral("Label2"), a.norm, QStringLiteral("norm"));
+    m_menge = formular.eingabe(QStringLiteral("Label3"), a.menge, QStringLiteral("menge"));
+    formular.abstand();
+    m_ergebnis = formular.ergebnisMitEinheit(QStringLiteral("ergebnis"), a.einheit_name, a.einheit);
+    m_zurueck = formular.zurueck();
 
     // The mass stays unlocked once confirmed, normality and volume are locked.
     m_folge = new Eingabefolge({{m_einwaage, false}, {m_norm, true}, {m_menge, true}}, this);
@@ -126,15 +111,9 @@ void Titrationsfenster::berechnen() {
 
     const double prozent =
         ausfuehrung(m_art).formel(m_einwaage->zahl(), m_norm->zahl(), m_menge->zahl());
-    if (!std::isfinite(prozent)) {
-        // Inputs at the edge of what a double holds; such a result is neither shown nor logged,
-        // and no earlier result may stand beside these inputs.
-        m_ergebnis->clear();
-        meldeNichtDarstellbar();
-        return;
-    }
-    m_ergebnis->setText(QString::fromStdString(zahl_anzeigen(prozent)));
-    protokollieren();
+    // A result that cannot be shown is not logged either.
+    if (ergebnisseZeigen({{m_ergebnis, prozent}}))
+        protokollieren();
 }
 
 void Titrationsfenster::protokollieren() {

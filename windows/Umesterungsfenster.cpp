@@ -3,14 +3,12 @@
 #include "calc/umesterung.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
-#include "windows/Bausteine.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Formular.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -46,10 +44,6 @@ Umesterung rechnen(Umesterungsfenster::Stufe stufe, const std::vector<double>& w
     return zweite_umest_berechnen(w[0], w[1], w[2]);
 }
 
-QString gramm(double wert) {
-    return QString::fromStdString(zahl_anzeigen(wert) + " g");
-}
-
 } // namespace
 
 Umesterungsfenster::Umesterungsfenster(Stufe stufe, Umgebung& umgebung)
@@ -60,39 +54,29 @@ Umesterungsfenster::Umesterungsfenster(Stufe stufe, Umgebung& umgebung)
                                         : QStringLiteral("Berechnung - zweite Umesterung"),
                   Rueckkehr::voll)
     , m_stufe(stufe) {
-    auto* raster = new QGridLayout(this);
-    raster->setSizeConstraint(QLayout::SetFixedSize);
-    raster->setHorizontalSpacing(16);
-    int zeile = 0;
-
+    Formular formular(this, 130);
     std::vector<Eingabefolge::Feld> folge;
     for (const Feldangabe& angabe : feldangaben(stufe)) {
-        auto* feld = new Eingabefeld(QString::fromUtf8(angabe.feld), this);
-        feld->setFixedWidth(130);
-        raster->addWidget(
-            beschriftung(QString::fromUtf8(angabe.label), QString::fromUtf8(angabe.titel), this),
-            zeile, 0);
-        raster->addWidget(feld, zeile++, 1);
+        Eingabefeld* feld =
+            formular.eingabe(QString::fromUtf8(angabe.label), QString::fromUtf8(angabe.titel),
+                             QString::fromUtf8(angabe.feld));
         m_felder.push_back(feld);
         // A confirmed field turns grey but stays editable.
         folge.push_back({feld, false});
     }
     m_folge = new Eingabefolge(std::move(folge), this);
 
-    raster->addWidget(linie(QStringLiteral("Line1"), this), zeile++, 0, 1, 2);
-    auto ergebniszeile = [&](const char* label, const char* titel, const char* name) {
-        raster->addWidget(beschriftung(QString::fromUtf8(label), QString::fromUtf8(titel), this),
-                          zeile, 0);
-        QLabel* ergebnis = ergebnisfeld(QString::fromUtf8(name), this);
-        raster->addWidget(ergebnis, zeile++, 1);
-        return ergebnis;
-    };
-    m_meth = ergebniszeile("Label7", "Methanol", "meth");
-    m_kat = ergebniszeile("Label9", "Katalysator", "kat");
-    raster->addWidget(linie(QStringLiteral("Line2"), this), zeile++, 0, 1, 2);
-    m_methabsolout = ergebniszeile("Label8", "Methanol gesamt", "methabsolout");
-    m_kohabsolout = ergebniszeile("Label10", "KOH - Anteil", "kohabsolout");
-    raster->addWidget(zurueckKnopf(), zeile, 1);
+    formular.linie(QStringLiteral("Line1"));
+    m_meth = formular.ergebnis(QStringLiteral("Label7"), QStringLiteral("Methanol"),
+                               QStringLiteral("meth"));
+    m_kat = formular.ergebnis(QStringLiteral("Label9"), QStringLiteral("Katalysator"),
+                              QStringLiteral("kat"));
+    formular.linie(QStringLiteral("Line2"));
+    m_methabsolout = formular.ergebnis(QStringLiteral("Label8"), QStringLiteral("Methanol gesamt"),
+                                       QStringLiteral("methabsolout"));
+    m_kohabsolout = formular.ergebnis(QStringLiteral("Label10"), QStringLiteral("KOH - Anteil"),
+                                      QStringLiteral("kohabsolout"));
+    formular.zurueck();
 
     connect(m_folge, &Eingabefolge::letztesBestaetigt, this,
             &Umesterungsfenster::letztesBestaetigt);
@@ -148,16 +132,9 @@ void Umesterungsfenster::berechnen() {
         werte.push_back(feld->zahl());
     const Umesterung u = rechnen(m_stufe, werte);
 
-    // Inputs of extreme size overflow; then no result is shown, not even the finite ones, so
-    // nothing stale or partial stands beside the inputs.
-    if (!std::isfinite(u.meth) || !std::isfinite(u.kat) || !std::isfinite(u.methabsolout) ||
-        !std::isfinite(u.kohabsolout)) {
-        ergebnisseLeeren();
-        meldeNichtDarstellbar();
-        return;
-    }
-    m_methabsolout->setText(gramm(u.methabsolout));
-    m_kohabsolout->setText(gramm(u.kohabsolout));
-    m_meth->setText(gramm(u.meth));
-    m_kat->setText(gramm(u.kat));
+    // Inputs of extreme size overflow; then no result is shown, not even the finite ones.
+    ergebnisseZeigen({{m_methabsolout, u.methabsolout, " g"},
+                      {m_kohabsolout, u.kohabsolout, " g"},
+                      {m_meth, u.meth, " g"},
+                      {m_kat, u.kat, " g"}});
 }

@@ -3,11 +3,10 @@
 #include "calc/produktion.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
-#include "windows/Bausteine.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Formular.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,33 +27,18 @@ void auf_ganze_zahl(Eingabefeld* feld) {
 geschwindigkeit::geschwindigkeit(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("geschwindigkeit"),
                   QStringLiteral("Produktionsgeschwindigkeit"), Rueckkehr::voll) {
-    m_oel = new Eingabefeld(QStringLiteral("öl"), this);
-    m_zeit = new Eingabefeld(QStringLiteral("zeit"), this);
-    m_speed = ergebnisfeld(QStringLiteral("speed"), this);
-    m_zurueck = zurueckKnopf();
-
-    QLabel* oel_text =
-        beschriftung(QStringLiteral("Label1"), QStringLiteral("vorrätiges Öl in Liter"), this);
-    QLabel* zeit_text =
-        beschriftung(QStringLiteral("Label2"),
-                     QStringLiteral("Zeit bis zu nächsten Lieferung in Stunden"), this);
-    QLabel* ueberschrift = beschriftung(
-        QStringLiteral("Label4"), QStringLiteral("theoretische Produktionsgeschwindigkeit"), this);
-    QLabel* einheit = beschriftung(QStringLiteral("Label3"), QStringLiteral("kg/h"), this);
-
-    auto* raster = new QGridLayout(this);
-    raster->setSizeConstraint(QLayout::SetFixedSize);
-    raster->addWidget(oel_text, 0, 0);
-    raster->addWidget(m_oel, 0, 1);
-    raster->addWidget(zeit_text, 1, 0);
-    raster->addWidget(m_zeit, 1, 1);
-    raster->setRowMinimumHeight(2, 8); // some air between the inputs and the result
-    raster->addWidget(ueberschrift, 3, 0, 1, 3);
-    raster->addWidget(m_speed, 4, 1);
-    raster->addWidget(einheit, 4, 2);
-    raster->addWidget(m_zurueck, 5, 1, 1, 2, Qt::AlignRight);
-    for (Eingabefeld* feld : {m_oel, m_zeit})
-        feld->setFixedWidth(m_speed->minimumWidth());
+    Formular formular(this, 120);
+    m_oel = formular.eingabe(QStringLiteral("Label1"), QStringLiteral("vorrätiges Öl in Liter"),
+                             QStringLiteral("öl"));
+    m_zeit = formular.eingabe(QStringLiteral("Label2"),
+                              QStringLiteral("Zeit bis zu nächsten Lieferung in Stunden"),
+                              QStringLiteral("zeit"));
+    formular.abstand();
+    formular.zeile(QStringLiteral("Label4"),
+                   QStringLiteral("theoretische Produktionsgeschwindigkeit"));
+    m_speed = formular.ergebnisMitEinheit(QStringLiteral("speed"), QStringLiteral("Label3"),
+                                          QStringLiteral("kg/h"));
+    m_zurueck = formular.zurueck();
 
     m_folge = new Eingabefolge({{m_oel, true}, {m_zeit, true}}, this);
     connect(m_folge, &Eingabefolge::letztesBestaetigt, this, &geschwindigkeit::zeitBestaetigt);
@@ -101,13 +85,6 @@ bool geschwindigkeit::berechnen() {
         return false;
     }
 
-    const double rate = geschwindigkeit_berechnen(m_oel->zahl(), m_zeit->zahl());
-    if (!std::isfinite(rate)) {
-        // Inputs too large for a double: no result to show, and no earlier one beside it.
-        m_speed->clear();
-        meldeNichtDarstellbar();
-        return true;
-    }
-    m_speed->setText(QString::fromStdString(zahl_anzeigen(rate)));
+    ergebnisseZeigen({{m_speed, geschwindigkeit_berechnen(m_oel->zahl(), m_zeit->zahl())}});
     return true;
 }

@@ -3,10 +3,9 @@
 #include "calc/glycerin.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
-#include "windows/Bausteine.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Formular.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,23 +23,15 @@ bool positiv(double wert) {
 glycerin_berechnung::glycerin_berechnung(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("glycerin_berechnung"),
                   QStringLiteral("Glycerinverladung"), Rueckkehr::voll) {
-    auto* label1 =
-        beschriftung(QStringLiteral("Label1"), QStringLiteral("Leergewicht des LKW in kg"), this);
-    m_leermasse = new Eingabefeld(QStringLiteral("leermasse"), this);
-    auto* label2 =
-        beschriftung(QStringLiteral("Label2"), QStringLiteral("mögliche Zuladung in Litern"), this);
-    m_zuladung = ergebnisfeld(QStringLiteral("zuladung"), this);
-    m_zurueck = zurueckKnopf();
-
-    auto* raster = new QGridLayout(this);
-    raster->setSizeConstraint(QLayout::SetFixedSize);
-    raster->addWidget(label1, 0, 0);
-    raster->addWidget(m_leermasse, 0, 1);
-    raster->addWidget(label2, 1, 0);
-    raster->addWidget(m_zuladung, 1, 1);
-    raster->addWidget(m_zurueck, 2, 1, Qt::AlignRight);
-    m_leermasse->setMinimumWidth(120);
+    Formular formular(this, 120);
+    m_leermasse =
+        formular.eingabe(QStringLiteral("Label1"), QStringLiteral("Leergewicht des LKW in kg"),
+                         QStringLiteral("leermasse"));
     m_leermasse->setAlignment(Qt::AlignRight);
+    m_zuladung =
+        formular.ergebnis(QStringLiteral("Label2"), QStringLiteral("mögliche Zuladung in Litern"),
+                          QStringLiteral("zuladung"));
+    m_zurueck = formular.zurueck();
 
     // One field: Enter or Tab in it is the window's check-and-calculate step, a click into it
     // starts over.
@@ -104,13 +95,8 @@ void glycerin_berechnung::pruefenUndBerechnen() {
         return;
     }
 
-    const double zuladung = glycerin_berechnen(leermasse, gesamtmasse, dichte);
-    if (!std::isfinite(zuladung)) {
-        m_zuladung->clear();
-        meldeNichtDarstellbar();
+    if (!ergebnisseZeigen({{m_zuladung, glycerin_berechnen(leermasse, gesamtmasse, dichte)}}))
         return;
-    }
-    m_zuladung->setText(QString::fromStdString(zahl_anzeigen(zuladung)));
     m_leermasse->setGrau(true);
     m_zurueck->setFocus(Qt::OtherFocusReason);
 }

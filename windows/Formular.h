@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class Eingabefeld;
+class Kindfenster;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+// The rows every calculation window is made of, laid out top to bottom in one grid of three
+// columns: captions on the left, entry fields and results in the middle, units on the right.
+// Each control gets its object name; the window keeps the pointers it needs.
+class Formular {
+public:
+    // feldbreite: the width of every entry field and the least width of every result.
+    Formular(Kindfenster* fenster, int feldbreite);
+
+    // A caption beside an entry field.
+    Eingabefeld* eingabe(const QString& beschriftungsname, const QString& beschriftung,
+                         const QString& feldname);
+    // A caption beside a result.
+    QLabel* ergebnis(const QString& beschriftungsname, const QString& beschriftung,
+                     const QString& ergebnisname);
+    // A result with its unit after it.
+    QLabel* ergebnisMitEinheit(const QString& ergebnisname, const QString& einheitsname,
+                               const QString& einheit);
+    // A caption across the whole row.
+    void zeile(const QString& name, const QString& text);
+    // A separator line under the fields or results before it.
+    void linie(const QString& name);
+    // Some air between the inputs and the results.
+    void abstand();
+    // The way back, at the right under the results.
+    QPushButton* zurueck();
+
+    QGridLayout* raster() const { return m_raster; }
+
+private:
+    Kindfenster* m_fenster;
+    QGridLayout* m_raster;
+    int m_feldbreite;
+    int m_zeile = 0;
+};
