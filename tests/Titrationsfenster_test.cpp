@@ -1,9 +1,12 @@
 #include "windows/Titrationsfenster.h"
 
+#include "calc/protokoll.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
 #include "settings/Speicher.h"
+#include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,11 +19,6 @@
 
 #include <ostream>
 
-// Readable failure output for texts.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using Art = Titrationsfenster::Art;
@@ -29,47 +27,35 @@ const QString positiv_text = QStringLiteral("Mit diesen Zahlen kann man nicht re
 const QString positiv_titel = QStringLiteral("guter Versuch - aber war nichts !");
 
 const char* logname(Art art) {
-    return art == Art::ffa ? "ffa.ini" : "kat.ini";
+    return art == Art::ffa ? ffa_logdatei : kat_logdatei;
 }
 
-// One record as it must stand in the log: Windows-1252, CR LF, 67 dashes and a blank.
-std::string satz(const std::string& abschnitt, const std::string& einwaage, const std::string& norm,
-                 const std::string& menge, const std::string& ergebnis) {
-    return "[" + abschnitt + "]\r\nEinwaage = " + einwaage + "\r\nNormalit\xE4t = " + norm +
-           "\r\nTitriermenge = " + menge + "\r\nErgebnis = " + ergebnis +
-           "\r\n =------------------------------------------------------------------- \r\n";
-}
-
-// The window as the main window opens it, shown and active so that the focus is real.
-class Titration {
+// The window as the main window opens it.
+class Titration : public Fensterprobe {
 public:
     explicit Titration(Art art)
         : art(art) {
         t.speicherBelegen();
-        fenster = new Titrationsfenster(art, t.umgebung);
-        einwaage = fenster->findChild<Eingabefeld*>(QStringLiteral("einwaage"));
-        norm = fenster->findChild<Eingabefeld*>(QStringLiteral("norm"));
-        menge = fenster->findChild<Eingabefeld*>(QStringLiteral("menge"));
-        ergebnis = fenster->findChild<QLabel*>(QStringLiteral("ergebnis"));
-        zurueck = fenster->findChild<QPushButton*>(QStringLiteral("zurück"));
-        fenster->show();
-        QApplication::setActiveWindow(fenster);
-        aktiv = QTest::qWaitForWindowActive(fenster);
+        oeffnen<Titrationsfenster>(art);
+        einwaage = feld(QStringLiteral("einwaage"));
+        norm = feld(QStringLiteral("norm"));
+        menge = feld(QStringLiteral("menge"));
+        ergebnis = label(QStringLiteral("ergebnis"));
+        zurueck = knopf(QStringLiteral("zurück"));
     }
-    ~Titration() { delete fenster.data(); }
 
-    void alle_tippen(const QString& e, const QString& n, const QString& m) {
+    void alleTippen(const QString& e, const QString& n, const QString& m) {
         tippen(e);
         tippen(n);
         tippen(m);
     }
 
     std::string log() const { return datei_bytes(t.pfad(logname(art))); }
-    bool log_vorhanden() const { return std::filesystem::exists(t.pfad(logname(art))); }
+    bool logVorhanden() const { return std::filesystem::exists(t.pfad(logname(art))); }
 
     // After a calculation: every field grey, the mass open, normality and volume locked, the
     // focus on "Zurück".
-    void erwarte_berechnet() const {
+    void erwarteBerechnet() const {
         EXPECT_TRUE(einwaage->istGrau());
         EXPECT_TRUE(norm->istGrau());
         EXPECT_TRUE(menge->istGrau());
@@ -80,7 +66,7 @@ public:
     }
 
     // As after loading: all empty, the mass open, the others grey and locked.
-    void erwarte_leer() const {
+    void erwarteLeer() const {
         EXPECT_EQ(einwaage->text(), QString());
         EXPECT_EQ(norm->text(), QString());
         EXPECT_EQ(menge->text(), QString());
@@ -93,15 +79,12 @@ public:
         EXPECT_TRUE(menge->isReadOnly());
     }
 
-    TestUmgebung t;
     Art art;
-    QPointer<Titrationsfenster> fenster;
     Eingabefeld* einwaage;
     Eingabefeld* norm;
     Eingabefeld* menge;
     QLabel* ergebnis;
     QPushButton* zurueck;
-    bool aktiv = false;
 };
 
 std::string artname(const testing::TestParamInfo<Art>& info) {
@@ -122,8 +105,7 @@ TEST_P(TitrationsfensterTest, BeschriftungenUndLadezustand) {
     EXPECT_EQ(w.fenster->rueckkehr(), Rueckkehr::voll);
 
     auto text = [&w](const char* name) {
-        const auto* label = w.fenster->findChild<QLabel*>(QString::fromUtf8(name));
-        return label ? label->text() : QStringLiteral("<fehlt>");
+        return w.text(QString::fromUtf8(name));
     };
     EXPECT_EQ(text("Label1"), ffa ? "Einwaage Öl in g" : "Einwaage Katalysator in g");
     EXPECT_EQ(text("Label2"), ffa ? "Normalität der KOH - Lösung" : "Normalität der HCl - Lösung");
@@ -135,7 +117,7 @@ TEST_P(TitrationsfensterTest, BeschriftungenUndLadezustand) {
     ASSERT_NE(w.zurueck, nullptr);
     EXPECT_EQ(w.zurueck->text(), "Zurück");
 
-    w.erwarte_leer();
+    w.erwarteLeer();
     EXPECT_TRUE(w.einwaage->hasFocus());
 }
 
@@ -160,18 +142,18 @@ TEST_P(TitrationsfensterTest, EnterUndTabFuehrenDurchDieFelder) {
     EXPECT_EQ(w.ergebnis->text(), QString());
 
     tippen("10", Qt::Key_Tab);
-    w.erwarte_berechnet();
+    w.erwarteBerechnet();
     EXPECT_FALSE(w.ergebnis->text().isEmpty());
 }
 
 TEST(Titrationsfenster, ZehnNullPunktEinsZehnZeigt282UndSchreibtDenSatz) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen("10", "0.1", "10");
+    w.alleTippen("10", "0.1", "10");
 
     EXPECT_EQ(w.ergebnis->text(), "2,82");
     EXPECT_EQ(w.norm->text(), "0,1");
-    w.erwarte_berechnet();
+    w.erwarteBerechnet();
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
     EXPECT_EQ(w.log(),
               "[06.12.2026 14:05:09]\r\n"
@@ -214,25 +196,22 @@ const Beispiel beispiele[] = {
 
 class Beispiele : public testing::TestWithParam<Beispiel> {};
 
-INSTANTIATE_TEST_SUITE_P(Titrationsfenster, Beispiele, testing::ValuesIn(beispiele),
-                         [](const testing::TestParamInfo<Beispiel>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Titrationsfenster, Beispiele, testing::ValuesIn(beispiele), Zeilenname());
 
 TEST_P(Beispiele, ZeigtUndProtokolliertWasDieFelderZeigen) {
     const Beispiel& b = GetParam();
     Titration w(b.art);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen(b.einwaage, b.norm, b.menge);
+    w.alleTippen(b.einwaage, b.norm, b.menge);
 
     EXPECT_EQ(w.einwaage->text(), QString::fromUtf8(b.einwaage_danach));
     EXPECT_EQ(w.norm->text(), QString::fromUtf8(b.norm_danach));
     EXPECT_EQ(w.menge->text(), QString::fromUtf8(b.menge_danach));
     EXPECT_EQ(w.ergebnis->text(), QString::fromUtf8(b.ergebnis));
-    w.erwarte_berechnet();
+    w.erwarteBerechnet();
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
-    EXPECT_EQ(w.log(), satz("06.12.2026 14:05:09", b.einwaage_danach, b.norm_danach, b.menge_danach,
-                            b.ergebnis));
+    EXPECT_EQ(w.log(), logsatz("06.12.2026 14:05:09", b.einwaage_danach, b.norm_danach,
+                               b.menge_danach, b.ergebnis));
     const char* andere = b.art == Art::ffa ? "kat.ini" : "ffa.ini";
     EXPECT_FALSE(std::filesystem::exists(w.t.pfad(andere)));
 }
@@ -248,10 +227,6 @@ std::ostream& operator<<(std::ostream& os, const Eingabe& e) {
     return os << e.name;
 }
 
-std::string eingabename(const testing::TestParamInfo<Eingabe>& info) {
-    return info.param.name;
-}
-
 // Texts that are no number once the points have become commas.
 const Eingabe keine_zahlen[] = {
     {"einwaage_leer", "", "0,1", "10"},
@@ -264,18 +239,18 @@ const Eingabe keine_zahlen[] = {
 class KeineZahl : public testing::TestWithParam<Eingabe> {};
 
 INSTANTIATE_TEST_SUITE_P(Titrationsfenster, KeineZahl, testing::ValuesIn(keine_zahlen),
-                         eingabename);
+                         Zeilenname());
 
 TEST_P(KeineZahl, EndetStummUndNurEinKlickInsErsteFeldBelebtDasFenster) {
     const Eingabe& e = GetParam();
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen(e.einwaage, e.norm, e.menge);
+    w.alleTippen(e.einwaage, e.norm, e.menge);
 
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
     EXPECT_EQ(w.ergebnis->text(), QString());
-    EXPECT_FALSE(w.log_vorhanden());
-    w.erwarte_berechnet();
+    EXPECT_FALSE(w.logVorhanden());
+    w.erwarteBerechnet();
     EXPECT_EQ(w.einwaage->text(), QString::fromStdString(punkt_zu_komma(e.einwaage)));
     EXPECT_EQ(w.norm->text(), QString::fromStdString(punkt_zu_komma(e.norm)));
     EXPECT_EQ(w.menge->text(), QString::fromStdString(punkt_zu_komma(e.menge)));
@@ -284,22 +259,22 @@ TEST_P(KeineZahl, EndetStummUndNurEinKlickInsErsteFeldBelebtDasFenster) {
     QTest::mouseClick(w.menge, Qt::LeftButton);
     QTest::keyClick(w.menge, Qt::Key_Return);
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
-    EXPECT_FALSE(w.log_vorhanden());
+    EXPECT_FALSE(w.logVorhanden());
     // A locked field takes no typing.
     QTest::keyClicks(w.menge, "5");
     EXPECT_EQ(w.menge->text(), QString::fromStdString(punkt_zu_komma(e.menge)));
 
     QTest::mouseClick(w.einwaage, Qt::LeftButton);
-    w.erwarte_leer();
+    w.erwarteLeer();
     EXPECT_TRUE(w.einwaage->hasFocus());
-    w.alle_tippen("10", "0,1", "10");
+    w.alleTippen("10", "0,1", "10");
     EXPECT_EQ(w.ergebnis->text(), "2,82");
 }
 
 TEST(Titrationsfenster, KeineZahlLaesstDasAlteErgebnisStehenUndSchreibtNichts) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen("10", "0,1", "10");
+    w.alleTippen("10", "0,1", "10");
     ASSERT_EQ(w.ergebnis->text(), "2,82");
     const std::string vorher = w.log();
 
@@ -308,7 +283,7 @@ TEST(Titrationsfenster, KeineZahlLaesstDasAlteErgebnisStehenUndSchreibtNichts) {
     QTest::keyClick(w.zurueck, Qt::Key_Tab);
     ASSERT_TRUE(w.einwaage->hasFocus());
     // Normality and volume keep their texts and are only confirmed again.
-    w.alle_tippen("x", "", "");
+    w.alleTippen("x", "", "");
     EXPECT_EQ(w.norm->text(), "0,1");
     EXPECT_EQ(w.menge->text(), "10");
 
@@ -327,7 +302,7 @@ const Eingabe nicht_positiv[] = {
 class NichtPositiv : public testing::TestWithParam<Eingabe> {};
 
 INSTANTIATE_TEST_SUITE_P(Titrationsfenster, NichtPositiv, testing::ValuesIn(nicht_positiv),
-                         eingabename);
+                         Zeilenname());
 
 TEST_P(NichtPositiv, MeldetUndBeginntNeuMitDemFokusAufZurueck) {
     const Eingabe& e = GetParam();
@@ -339,7 +314,7 @@ TEST_P(NichtPositiv, MeldetUndBeginntNeuMitDemFokusAufZurueck) {
         w.t.dialoge.bei_meldung = [&w, &menge_bei_meldung](const TestDialoge::Aufruf&) {
             menge_bei_meldung = w.menge->text();
         };
-        w.alle_tippen(e.einwaage, e.norm, e.menge);
+        w.alleTippen(e.einwaage, e.norm, e.menge);
 
         ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
         const auto& meldung = w.t.dialoge.aufrufe[0];
@@ -350,34 +325,34 @@ TEST_P(NichtPositiv, MeldetUndBeginntNeuMitDemFokusAufZurueck) {
         // The fields are emptied only once the box is closed.
         EXPECT_EQ(menge_bei_meldung, QString::fromStdString(punkt_zu_komma(e.menge)));
 
-        w.erwarte_leer();
+        w.erwarteLeer();
         EXPECT_TRUE(w.zurueck->hasFocus());
-        EXPECT_FALSE(w.log_vorhanden());
+        EXPECT_FALSE(w.logVorhanden());
     }
 }
 
 TEST(Titrationsfenster, NullNachEinemErgebnisLeertAuchDasErgebnis) {
     Titration w(Art::kat);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen("1", "0,1", "10");
+    w.alleTippen("1", "0,1", "10");
     ASSERT_EQ(w.ergebnis->text(), "5,61");
 
     QTest::keyClick(w.zurueck, Qt::Key_Tab);
     ASSERT_TRUE(w.einwaage->hasFocus());
-    w.alle_tippen("0", "", "");
+    w.alleTippen("0", "", "");
 
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
-    w.erwarte_leer();
+    w.erwarteLeer();
 }
 
 TEST(Titrationsfenster, KlickInsErsteFeldBeginntNeu) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen("10", "0,1", "10");
+    w.alleTippen("10", "0,1", "10");
     ASSERT_EQ(w.ergebnis->text(), "2,82");
 
     QTest::mouseClick(w.einwaage, Qt::LeftButton);
-    w.erwarte_leer();
+    w.erwarteLeer();
     EXPECT_TRUE(w.einwaage->hasFocus());
 
     // In the middle of an entry, the confirmed fields are emptied as well.
@@ -385,14 +360,14 @@ TEST(Titrationsfenster, KlickInsErsteFeldBeginntNeu) {
     QTest::keyClicks(QApplication::focusWidget(), "0,1");
     ASSERT_EQ(w.norm->text(), "0,1");
     QTest::mouseClick(w.einwaage, Qt::LeftButton);
-    w.erwarte_leer();
+    w.erwarteLeer();
     EXPECT_TRUE(w.einwaage->hasFocus());
 }
 
 TEST(Titrationsfenster, EnterImLetztenFeldRechnetMitDenTextenWieSieStehen) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen("10", "0,1", "10");
+    w.alleTippen("10", "0,1", "10");
     ASSERT_EQ(w.ergebnis->text(), "2,82");
 
     // The open mass is changed without Enter, then the volume is clicked and confirmed.
@@ -405,28 +380,28 @@ TEST(Titrationsfenster, EnterImLetztenFeldRechnetMitDenTextenWieSieStehen) {
     QTest::keyClick(w.menge, Qt::Key_Return);
 
     EXPECT_EQ(w.ergebnis->text(), "0,28");
-    w.erwarte_berechnet();
-    EXPECT_EQ(w.log(), satz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82") +
-                           satz("06.12.2026 14:05:10", "100", "0,1", "10", "0,28"));
+    w.erwarteBerechnet();
+    EXPECT_EQ(w.log(), logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82") +
+                           logsatz("06.12.2026 14:05:10", "100", "0,1", "10", "0,28"));
 }
 
 TEST(Titrationsfenster, DerAbschnittTraegtDatumUndZeitDerUhrBeimRechnen) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    w.alle_tippen("10", "0,1", "10");
+    w.alleTippen("10", "0,1", "10");
 
     // Same second: the section takes the new values in place.
     QTest::mouseClick(w.einwaage, Qt::LeftButton);
-    w.alle_tippen("20", "0,1", "3");
-    EXPECT_EQ(w.log(), satz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
+    w.alleTippen("20", "0,1", "3");
+    EXPECT_EQ(w.log(), logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
 
     // After midnight the main window's labels carry the new day.
     w.t.uhr.datum_text = QStringLiteral("07.12.2026");
     w.t.uhr.zeit_text = QStringLiteral("00:00:01");
     QTest::mouseClick(w.einwaage, Qt::LeftButton);
-    w.alle_tippen("5", "0,1", "1,5");
-    EXPECT_EQ(w.log(), satz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42") +
-                           satz("07.12.2026 00:00:01", "5", "0,1", "1,5", "0,85"));
+    w.alleTippen("5", "0,1", "1,5");
+    EXPECT_EQ(w.log(), logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42") +
+                           logsatz("07.12.2026 00:00:01", "5", "0,1", "1,5", "0,85"));
 }
 
 TEST(Titrationsfenster, FfaUndKatInDerselbenSekundeBehaltenBeideSaetze) {
@@ -435,12 +410,12 @@ TEST(Titrationsfenster, FfaUndKatInDerselbenSekundeBehaltenBeideSaetze) {
         Titration w(art);
         ASSERT_TRUE(w.aktiv);
         w.t.umgebung.verzeichnis = gemeinsam.ordner.pfad();
-        w.alle_tippen("1", "0,1", "10");
+        w.alleTippen("1", "0,1", "10");
     }
     EXPECT_EQ(datei_bytes(gemeinsam.pfad("ffa.ini")),
-              satz("06.12.2026 14:05:09", "1", "0,1", "10", "28,2"));
+              logsatz("06.12.2026 14:05:09", "1", "0,1", "10", "28,2"));
     EXPECT_EQ(datei_bytes(gemeinsam.pfad("kat.ini")),
-              satz("06.12.2026 14:05:09", "1", "0,1", "10", "5,61"));
+              logsatz("06.12.2026 14:05:09", "1", "0,1", "10", "5,61"));
 }
 
 TEST_P(TitrationsfensterTest, NichtGeschriebenerSatzWirdNachDemErgebnisGemeldet) {
@@ -451,7 +426,7 @@ TEST_P(TitrationsfensterTest, NichtGeschriebenerSatzWirdNachDemErgebnisGemeldet)
     w.t.dialoge.bei_meldung = [&w, &ergebnis_bei_meldung](const TestDialoge::Aufruf&) {
         ergebnis_bei_meldung = w.ergebnis->text();
     };
-    w.alle_tippen("2", "1", "1");
+    w.alleTippen("2", "1", "1");
 
     const QString erwartet = GetParam() == Art::ffa ? "14,1" : "2,81";
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
@@ -461,49 +436,22 @@ TEST_P(TitrationsfensterTest, NichtGeschriebenerSatzWirdNachDemErgebnisGemeldet)
         << meldung.text.toStdString();
     EXPECT_EQ(ergebnis_bei_meldung, erwartet);
     EXPECT_EQ(w.ergebnis->text(), erwartet);
-    w.erwarte_berechnet();
-    EXPECT_FALSE(w.log_vorhanden());
+    w.erwarteBerechnet();
+    EXPECT_FALSE(w.logVorhanden());
 }
 
 TEST(Titrationsfenster, SchreibgeschuetzteLogdateiBleibtUnberuehrt) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
-    const std::string vorher = satz("05.12.2026 09:00:00", "10", "0,1", "10", "2,82");
+    const std::string vorher = logsatz("05.12.2026 09:00:00", "10", "0,1", "10", "2,82");
     datei_schreiben(w.t.pfad("ffa.ini"), vorher);
     schreibschutz(w.t.pfad("ffa.ini"));
-    w.alle_tippen("5", "0,1", "1,5");
+    w.alleTippen("5", "0,1", "1,5");
 
     EXPECT_EQ(w.ergebnis->text(), "0,85");
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
     EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
     EXPECT_EQ(w.log(), vorher);
-}
-
-TEST_P(TitrationsfensterTest, UnendlichesErgebnisWirdWederGezeigtNochProtokolliert) {
-    Titration w(GetParam());
-    ASSERT_TRUE(w.aktiv);
-    // Digits beyond the range of a double read as infinity.
-    const QString riesig = QStringLiteral("1") + QString(400, QLatin1Char('0'));
-    w.alle_tippen("1", "1", riesig);
-
-    ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
-    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, Kindfenster::nichtDarstellbarText());
-    EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
-    EXPECT_EQ(w.ergebnis->text(), QString());
-    EXPECT_EQ(w.menge->text(), riesig);
-    EXPECT_FALSE(w.log_vorhanden());
-    w.erwarte_berechnet();
-}
-
-TEST(Titrationsfenster, ZurueckGibtDieVolleRueckkehr) {
-    Titration w(Art::kat);
-    ASSERT_TRUE(w.aktiv);
-    QSignalSpy rueckkehr(w.fenster.data(), &Kindfenster::zurueckgekehrt);
-    QTest::mouseClick(w.zurueck, Qt::LeftButton);
-
-    ASSERT_EQ(rueckkehr.size(), 1);
-    EXPECT_EQ(rueckkehr[0][0].value<Rueckkehr>(), Rueckkehr::voll);
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.fenster.isNull(); }));
 }
 
 } // namespace

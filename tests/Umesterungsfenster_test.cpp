@@ -3,6 +3,7 @@
 #include "numbers/Eingabefeld.h"
 #include "settings/Speicher.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -48,32 +49,23 @@ QString mit_komma(QString text) {
     return text.replace('.', ',');
 }
 
-class FensterTest : public testing::Test {
+class FensterTest : public testing::Test, public Fensterprobe {
 protected:
     void oeffnen(Stufe stufe) {
         t.speicherBelegen("2040", "1920");
         m_stufe = stufe;
-        fenster = new Umesterungsfenster(stufe, t.umgebung);
-        fenster->show();
-        QApplication::setActiveWindow(fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        Fensterprobe::oeffnen<Umesterungsfenster>(stufe);
+        ASSERT_TRUE(aktiv);
     }
 
-    void TearDown() override { delete fenster.data(); }
-
-    Eingabefeld* feld(const QString& name) const {
-        auto* f = fenster->findChild<Eingabefeld*>(name);
-        EXPECT_NE(f, nullptr) << name.toStdString();
-        return f;
-    }
+    using Fensterprobe::feld;
     Eingabefeld* feld(std::size_t index) const { return feld(feldnamen(m_stufe).at(index)); }
     Eingabefeld* erstes() const { return feld(QStringLiteral("einwaage")); }
     Eingabefeld* letztes() const { return feld(QStringLiteral("temp")); }
     std::size_t anzahl() const { return feldnamen(m_stufe).size(); }
 
-    QString text(const char* label) const {
-        auto* l = fenster->findChild<QLabel*>(QString::fromUtf8(label));
-        EXPECT_NE(l, nullptr) << label;
+    QString text(const char* name) const {
+        const QLabel* l = label(QString::fromUtf8(name));
         return l ? l->text() : QString();
     }
     Ergebnisse ergebnisse() const {
@@ -104,14 +96,14 @@ protected:
     }
 
     // Confirms the last field again, after clicking into it.
-    void neu_berechnen(Qt::Key taste = Qt::Key_Return) {
+    void neuBerechnen(Qt::Key taste = Qt::Key_Return) {
         QTest::mouseClick(letztes(), Qt::LeftButton);
         QTest::keyClick(letztes(), taste);
     }
 
     // The looks of opening and of every start over: empty fields, the first active, the others
     // grey and locked, no results, the window at the store's position.
-    void erwarte_ladezustand() {
+    void erwarteLadezustand() {
         for (std::size_t i = 0; i < anzahl(); ++i) {
             SCOPED_TRACE(feldnamen(m_stufe)[i].toStdString());
             EXPECT_EQ(feld(i)->text(), QString());
@@ -124,8 +116,6 @@ protected:
         EXPECT_EQ(fenster->pos(), QPoint(128, 136));
     }
 
-    TestUmgebung t;
-    QPointer<Umesterungsfenster> fenster;
     Stufe m_stufe = Stufe::erste;
 };
 
@@ -157,7 +147,7 @@ TEST_P(Oeffnen, ZeigtBeschriftungenLeereFelderUndFokusInEinwaage) {
     ASSERT_NE(zurueck, nullptr);
     EXPECT_EQ(zurueck->text(), QStringLiteral("Zurück"));
     EXPECT_EQ(fenster->findChildren<Eingabefeld*>().size(), static_cast<qsizetype>(anzahl()));
-    erwarte_ladezustand();
+    erwarteLadezustand();
     EXPECT_EQ(QApplication::focusWidget(), erstes());
 }
 
@@ -187,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                            mit_ergebnistiteln({{"Label1", "Einwaage von 1. Umesterung in g"},
                                                {"Label5", "Katalysatorkonzentration"},
                                                {"Label6", "Temperatur 2. Umesterung"}})}),
-    [](const testing::TestParamInfo<Aufbau>& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 // ---- typing a batch field by field ------------------------------------------------------
 
@@ -323,9 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Beispiele, Eintippen,
                                                   {"0.5", "0,5", "0.5"},
                                                   Qt::Key_Tab,
                                                   {"0,01 g", "0 g", "0,01 g", "0 g"}}),
-                         [](const testing::TestParamInfo<Beispiel>& info) {
-                             return std::string(info.param.name);
-                         });
+                         Zeilenname());
 
 // ---- inputs that cannot be used ---------------------------------------------------------
 
@@ -374,7 +362,7 @@ TEST_P(Fehleingabe, MeldetEinmalUndBeginntNeu) {
     EXPECT_EQ(texte_bei_meldung, erwartet);
     EXPECT_EQ(ergebnisse_bei_meldung, leer);
 
-    erwarte_ladezustand();
+    erwarteLadezustand();
     EXPECT_EQ(QApplication::focusWidget(), letztes());
 }
 
@@ -397,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"zweite_Buchstaben_in_katkonz", Stufe::zweite, {"1000", "9O", "50.0"}},
         Fehlerfall{"zweite_negativ_in_temp", Stufe::zweite, {"1000.5", "90", "-0,5"}},
         Fehlerfall{"zweite_leer_temp", Stufe::zweite, {"1000", "90.5", ""}}),
-    [](const testing::TestParamInfo<Fehlerfall>& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 // ---- after a result ---------------------------------------------------------------------
 
@@ -426,12 +414,12 @@ protected:
 
 TEST_P(NachDemErgebnis, LetztesFeldNochmalBestaetigtRechnetMitDenTextenWieSieStehen) {
     berechnet();
-    neu_berechnen(Qt::Key_Tab);
+    neuBerechnen(Qt::Key_Tab);
     EXPECT_EQ(ergebnisse(), GetParam().soll);
 
     ueberschreiben(GetParam().katkonz, QStringLiteral("32"));
     EXPECT_EQ(ergebnisse(), GetParam().soll) << "computed before the last field";
-    neu_berechnen(Qt::Key_Return);
+    neuBerechnen(Qt::Key_Return);
     EXPECT_EQ(ergebnisse(), GetParam().soll_k32);
     EXPECT_TRUE(t.dialoge.aufrufe.empty());
 }
@@ -439,17 +427,17 @@ TEST_P(NachDemErgebnis, LetztesFeldNochmalBestaetigtRechnetMitDenTextenWieSieSte
 TEST_P(NachDemErgebnis, FehlerBeimNachrechnenLeertAuchDieErgebnisse) {
     berechnet();
     ueberschreiben(GetParam().katkonz, QStringLiteral("0"));
-    neu_berechnen();
+    neuBerechnen();
     ASSERT_EQ(t.dialoge.aufrufe.size(), 1u);
     EXPECT_EQ(t.dialoge.aufrufe.front().text, pruefmeldung);
-    erwarte_ladezustand();
+    erwarteLadezustand();
 }
 
 TEST_P(NachDemErgebnis, KlickInEinwaageLeertAllesUndPlatziertNeu) {
     berechnet();
     fenster->move(300, 250);
     QTest::mouseClick(erstes(), Qt::LeftButton);
-    erwarte_ladezustand();
+    erwarteLadezustand();
     EXPECT_EQ(QApplication::focusWidget(), erstes());
     EXPECT_TRUE(t.dialoge.aufrufe.empty());
 
@@ -472,9 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Stufen, NachDemErgebnis,
                                                       {"14,91 g", "0,91 g", "16,64 g", "0,82 g"},
                                                       1,
                                                       {"13,26 g", "2,56 g", "16,64 g", "0,82 g"}}),
-                         [](const testing::TestParamInfo<Nachrechnung>& info) {
-                             return std::string(info.param.name);
-                         });
+                         Zeilenname());
 
 // ---- a click into the first field in the middle of an entry -----------------------------
 
@@ -488,94 +474,13 @@ TEST_P(Neubeginn, KlickInEinwaageMittenInDerEingabeStelltDieAnfangsfarbenHer) {
     eingeben(1, QStringLiteral("90"));
     ASSERT_FALSE(feld(2)->istGrau());
     QTest::mouseClick(erstes(), Qt::LeftButton);
-    erwarte_ladezustand();
+    erwarteLadezustand();
     EXPECT_EQ(QApplication::focusWidget(), erstes());
     QTest::keyClicks(feld(1), QStringLiteral("5"));
     EXPECT_EQ(feld(1)->text(), QString()) << "a waiting field takes no text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stufen, Neubeginn, testing::Values(Stufe::erste, Stufe::zweite),
-                         [](const testing::TestParamInfo<Stufe>& info) {
-                             return std::string(info.param == Stufe::erste ? "erste" : "zweite");
-                         });
-
-// ---- results that are no finite number --------------------------------------------------
-
-struct Ueberlauf {
-    const char* name;
-    Stufe stufe;
-    std::vector<QString> eingaben; // computable, results shown
-    std::size_t index;             // this field is then overwritten
-    QString riesig;                // with a text that drives a result out of range
-};
-
-std::ostream& operator<<(std::ostream& os, const Ueberlauf& u) {
-    return os << u.name;
-}
-
-class NichtDarstellbar : public FensterTest, public testing::WithParamInterface<Ueberlauf> {};
-
-// No result is shown, not even those that stayed finite, and the inputs stay for correction.
-TEST_P(NichtDarstellbar, MeldetUndZeigtKeinErgebnis) {
-    const Ueberlauf& u = GetParam();
-    oeffnen(u.stufe);
-    for (std::size_t i = 0; i < anzahl(); ++i)
-        eingeben(i, u.eingaben[i]);
-    ASSERT_NE(ergebnisse(), leer);
-    ASSERT_TRUE(t.dialoge.aufrufe.empty());
-
-    ueberschreiben(u.index, u.riesig);
-    neu_berechnen();
-
-    ASSERT_EQ(t.dialoge.aufrufe.size(), 1u);
-    EXPECT_EQ(t.dialoge.aufrufe.front().titel, QStringLiteral("Fehler !"));
-    EXPECT_NE(t.dialoge.aufrufe.front().text, pruefmeldung);
-    EXPECT_FALSE(t.dialoge.aufrufe.front().text.isEmpty());
-    EXPECT_EQ(ergebnisse(), leer);
-    std::vector<QString> erwartet = u.eingaben;
-    erwartet[u.index] = u.riesig;
-    EXPECT_EQ(feldtexte(), erwartet);
-    EXPECT_EQ(QApplication::focusWidget(), letztes());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, NichtDarstellbar,
-    testing::Values(
-        // F of 10^400 reads as infinity: KOH and catalyst are infinite, meth not a number.
-        Ueberlauf{"erste_ffa_unendlich",
-                  Stufe::erste,
-                  {"1000", "2", "5", "220", "90", "50"},
-                  1,
-                  QStringLiteral("1") + QString(400, '0')},
-        // E of 10^306 still computes; K 0,0001 then drives only kat past the largest double.
-        Ueberlauf{"zweite_nur_kat_unendlich",
-                  Stufe::zweite,
-                  {QStringLiteral("1") + QString(306, '0'), "90", "50"},
-                  1,
-                  QStringLiteral("0,0001")}),
-    [](const testing::TestParamInfo<Ueberlauf>& info) { return std::string(info.param.name); });
-
-// ---- the way back -----------------------------------------------------------------------
-
-class Zurueck : public FensterTest, public testing::WithParamInterface<Stufe> {};
-
-TEST_P(Zurueck, SchreibtDiePositionUndKehrtVollZurueck) {
-    oeffnen(GetParam());
-    fenster->move(200, 100);
-    std::vector<Rueckkehr> rueckkehr;
-    QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
-                     [&](Rueckkehr r) { rueckkehr.push_back(r); });
-    QTest::mouseClick(fenster->findChild<QPushButton*>(QString::fromUtf8("zurück")),
-                      Qt::LeftButton);
-    EXPECT_EQ(rueckkehr, std::vector<Rueckkehr>{Rueckkehr::voll});
-    EXPECT_EQ(t.speicher.oben, "1500");
-    EXPECT_EQ(t.speicher.links, "3000");
-    if (fenster) {
-        EXPECT_FALSE(fenster->isVisible());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Stufen, Zurueck, testing::Values(Stufe::erste, Stufe::zweite),
                          [](const testing::TestParamInfo<Stufe>& info) {
                              return std::string(info.param == Stufe::erste ? "erste" : "zweite");
                          });

@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // A number as written, but none once its points became commas.
                     Dichtefall{"glycerindichte=1.260,5\r\n", "Text1"},
                     Dichtefall{"glycerindichte=1.2.6\r\n", "Text1"},
+                    // A point at one end is no thousands separator: not a number as read, though
+                    // it would be one as a comma.
+                    Dichtefall{"glycerindichte=1260.\r\n", "Text1"},
+                    Dichtefall{"glycerindichte=.9\r\n", "Text1"},
                     // Cut after 24 characters, no message.
                     Dichtefall{"glycerindichte=1260000000000000000000000000\r\n",
                                "126000000000000000000"}));

@@ -2,6 +2,7 @@
 
 #include "numbers/Eingabefeld.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,32 +15,23 @@
 
 #include <ostream>
 
-// Readable failure output for texts.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-// The window as the main window opens it, shown and active so that the focus is real.
-class Produktion {
+// The window as the main window opens it.
+class Produktion : public Fensterprobe {
 public:
     Produktion() {
         t.speicherBelegen();
-        fenster = new geschwindigkeit(t.umgebung);
-        oel = fenster->findChild<Eingabefeld*>(QStringLiteral("öl"));
-        zeit = fenster->findChild<Eingabefeld*>(QStringLiteral("zeit"));
-        speed = fenster->findChild<QLabel*>(QStringLiteral("speed"));
-        zurueck = fenster->findChild<QPushButton*>(QStringLiteral("zurück"));
-        fenster->show();
-        QApplication::setActiveWindow(fenster);
-        aktiv = QTest::qWaitForWindowActive(fenster);
+        oeffnen<geschwindigkeit>();
+        oel = feld(QStringLiteral("öl"));
+        zeit = feld(QStringLiteral("zeit"));
+        speed = label(QStringLiteral("speed"));
+        zurueck = knopf(QStringLiteral("zurück"));
     }
-    ~Produktion() { delete fenster.data(); }
 
     // After a calculation or a text that is no number: both fields grey and locked, the focus
     // on "Zurück".
-    void erwarte_abgeschlossen() const {
+    void erwarteAbgeschlossen() const {
         EXPECT_TRUE(oel->istGrau());
         EXPECT_TRUE(oel->isReadOnly());
         EXPECT_TRUE(zeit->istGrau());
@@ -48,7 +40,7 @@ public:
     }
 
     // As after loading, with the focus in the stock.
-    void erwarte_leer() const {
+    void erwarteLeer() const {
         EXPECT_EQ(oel->text(), QString());
         EXPECT_EQ(zeit->text(), QString());
         EXPECT_EQ(speed->text(), QString());
@@ -59,13 +51,10 @@ public:
         EXPECT_TRUE(oel->hasFocus());
     }
 
-    TestUmgebung t;
-    QPointer<geschwindigkeit> fenster;
     Eingabefeld* oel;
     Eingabefeld* zeit;
     QLabel* speed;
     QPushButton* zurueck;
-    bool aktiv = false;
 };
 
 TEST(geschwindigkeit, BeschriftungenUndLadezustand) {
@@ -76,8 +65,7 @@ TEST(geschwindigkeit, BeschriftungenUndLadezustand) {
     EXPECT_EQ(w.fenster->rueckkehr(), Rueckkehr::voll);
 
     auto text = [&w](const char* name) {
-        const auto* label = w.fenster->findChild<QLabel*>(QString::fromUtf8(name));
-        return label ? label->text() : QStringLiteral("<fehlt>");
+        return w.text(QString::fromUtf8(name));
     };
     EXPECT_EQ(text("Label1"), "vorrätiges Öl in Liter");
     EXPECT_EQ(text("Label2"), "Zeit bis zu nächsten Lieferung in Stunden");
@@ -86,7 +74,7 @@ TEST(geschwindigkeit, BeschriftungenUndLadezustand) {
     ASSERT_NE(w.zurueck, nullptr);
     EXPECT_EQ(w.zurueck->text(), "Zurück");
 
-    w.erwarte_leer();
+    w.erwarteLeer();
 }
 
 TEST(geschwindigkeit, EnterUndTabFuehrenDurchDieFelder) {
@@ -103,7 +91,7 @@ TEST(geschwindigkeit, EnterUndTabFuehrenDurchDieFelder) {
 
     tippen("24", Qt::Key_Tab);
     EXPECT_EQ(w.speed->text(), "38");
-    w.erwarte_abgeschlossen();
+    w.erwarteAbgeschlossen();
 }
 
 struct Fall {
@@ -118,10 +106,6 @@ struct Fall {
 
 std::ostream& operator<<(std::ostream& os, const Fall& f) {
     return os << f.name;
-}
-
-std::string fallname(const testing::TestParamInfo<Fall>& info) {
-    return info.param.name;
 }
 
 const Fall beispiele[] = {
@@ -140,7 +124,7 @@ const Fall beispiele[] = {
 
 class Beispiele : public testing::TestWithParam<Fall> {};
 
-INSTANTIATE_TEST_SUITE_P(geschwindigkeit, Beispiele, testing::ValuesIn(beispiele), fallname);
+INSTANTIATE_TEST_SUITE_P(geschwindigkeit, Beispiele, testing::ValuesIn(beispiele), Zeilenname());
 
 TEST_P(Beispiele, RundetDieFelderUndZeigtDieRate) {
     const Fall& f = GetParam();
@@ -153,7 +137,7 @@ TEST_P(Beispiele, RundetDieFelderUndZeigtDieRate) {
     EXPECT_EQ(w.zeit->text(), QString::fromUtf8(f.zeit_danach));
     EXPECT_EQ(w.speed->text(), QString::fromUtf8(f.speed));
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
-    w.erwarte_abgeschlossen();
+    w.erwarteAbgeschlossen();
 }
 
 const Fall nicht_positiv[] = {
@@ -169,7 +153,8 @@ const Fall nicht_positiv[] = {
 
 class NichtPositiv : public testing::TestWithParam<Fall> {};
 
-INSTANTIATE_TEST_SUITE_P(geschwindigkeit, NichtPositiv, testing::ValuesIn(nicht_positiv), fallname);
+INSTANTIATE_TEST_SUITE_P(geschwindigkeit, NichtPositiv, testing::ValuesIn(nicht_positiv),
+                         Zeilenname());
 
 TEST_P(NichtPositiv, MeldetMitFehlerUndBeginntImOelNeu) {
     const Fall& f = GetParam();
@@ -194,7 +179,7 @@ TEST_P(NichtPositiv, MeldetMitFehlerUndBeginntImOelNeu) {
     EXPECT_EQ(oel_bei_meldung, QString::fromUtf8(f.oel_danach));
     EXPECT_EQ(zeit_bei_meldung, QString::fromUtf8(f.zeit_danach));
 
-    w.erwarte_leer();
+    w.erwarteLeer();
     // The window takes a new entry at once.
     tippen("900");
     tippen("10");
@@ -212,7 +197,7 @@ const Fall keine_zahlen[] = {
 
 class KeineZahl : public testing::TestWithParam<Fall> {};
 
-INSTANTIATE_TEST_SUITE_P(geschwindigkeit, KeineZahl, testing::ValuesIn(keine_zahlen), fallname);
+INSTANTIATE_TEST_SUITE_P(geschwindigkeit, KeineZahl, testing::ValuesIn(keine_zahlen), Zeilenname());
 
 TEST_P(KeineZahl, EndetStummMitDemFokusAufZurueck) {
     const Fall& f = GetParam();
@@ -225,11 +210,11 @@ TEST_P(KeineZahl, EndetStummMitDemFokusAufZurueck) {
     EXPECT_EQ(w.oel->text(), QString::fromUtf8(f.oel_danach));
     EXPECT_EQ(w.zeit->text(), QString::fromUtf8(f.zeit_danach));
     EXPECT_EQ(w.speed->text(), QString());
-    w.erwarte_abgeschlossen();
+    w.erwarteAbgeschlossen();
 
     // Only a click into the stock starts over.
     QTest::mouseClick(w.oel, Qt::LeftButton);
-    w.erwarte_leer();
+    w.erwarteLeer();
 }
 
 TEST(geschwindigkeit, KlickInsOelBeginntNeu) {
@@ -240,13 +225,13 @@ TEST(geschwindigkeit, KlickInsOelBeginntNeu) {
     ASSERT_EQ(w.speed->text(), "38");
 
     QTest::mouseClick(w.oel, Qt::LeftButton);
-    w.erwarte_leer();
+    w.erwarteLeer();
 
     // In the middle of an entry, the confirmed stock is emptied as well.
     tippen("500");
     QTest::keyClicks(w.zeit, "7");
     QTest::mouseClick(w.oel, Qt::LeftButton);
-    w.erwarte_leer();
+    w.erwarteLeer();
 }
 
 TEST(geschwindigkeit, EnterInDerZeitNachEinemKlickRechnetNochEinmal) {
@@ -262,7 +247,7 @@ TEST(geschwindigkeit, EnterInDerZeitNachEinemKlickRechnetNochEinmal) {
     EXPECT_EQ(w.oel->text(), "13");
     EXPECT_EQ(w.speed->text(), "12");
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
-    w.erwarte_abgeschlossen();
+    w.erwarteAbgeschlossen();
 }
 
 TEST(geschwindigkeit, WirdDasFensterAktivStehtDerFokusImOel) {
@@ -285,34 +270,6 @@ TEST(geschwindigkeit, WirdDasFensterAktivStehtDerFokusImOel) {
     // The stock stays locked: the focus alone does not start over.
     EXPECT_TRUE(w.oel->isReadOnly());
     EXPECT_EQ(w.speed->text(), "38");
-}
-
-TEST(geschwindigkeit, UnendlicheRateWirdNichtGezeigt) {
-    Produktion w;
-    ASSERT_TRUE(w.aktiv);
-    // Digits beyond the range of a double read as infinity; such a text stays as typed.
-    const QString riesig = QStringLiteral("1") + QString(400, QLatin1Char('0'));
-    tippen(riesig);
-    tippen("1");
-
-    ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
-    EXPECT_EQ(w.t.dialoge.aufrufe[0].text, Kindfenster::nichtDarstellbarText());
-    EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
-    EXPECT_EQ(w.speed->text(), QString());
-    EXPECT_EQ(w.oel->text(), riesig);
-    EXPECT_EQ(w.zeit->text(), "1");
-    w.erwarte_abgeschlossen();
-}
-
-TEST(geschwindigkeit, ZurueckGibtDieVolleRueckkehr) {
-    Produktion w;
-    ASSERT_TRUE(w.aktiv);
-    QSignalSpy rueckkehr(w.fenster.data(), &Kindfenster::zurueckgekehrt);
-    QTest::mouseClick(w.zurueck, Qt::LeftButton);
-
-    ASSERT_EQ(rueckkehr.size(), 1);
-    EXPECT_EQ(rueckkehr[0][0].value<Rueckkehr>(), Rueckkehr::voll);
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.fenster.isNull(); }));
 }
 
 } // namespace

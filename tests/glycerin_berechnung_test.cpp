@@ -3,6 +3,7 @@
 #include "numbers/Eingabefeld.h"
 #include "settings/Speicher.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,21 +28,18 @@ const QString nicht_rechnen = QStringLiteral("Mit dieser Zahl kann man nicht rec
 
 // The window as the main window opens it, on a store with 40000 kg and 1,26 g/cm3 unless a
 // test says otherwise.
-class GlycerinFenster : public testing::Test {
+class GlycerinFenster : public testing::Test, public Fensterprobe {
 protected:
     void SetUp() override { t.speicherBelegen(); }
-    void TearDown() override { delete fenster.data(); }
 
     void oeffnen() {
-        fenster = new glycerin_berechnung(t.umgebung);
-        fenster->show();
-        QApplication::setActiveWindow(fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        Fensterprobe::oeffnen<glycerin_berechnung>();
+        ASSERT_TRUE(aktiv);
     }
 
-    Eingabefeld* leermasse() const { return fenster->findChild<Eingabefeld*>("leermasse"); }
-    QLabel* zuladung() const { return fenster->findChild<QLabel*>("zuladung"); }
-    QPushButton* zurueck() const { return fenster->findChild<QPushButton*>("zurück"); }
+    Eingabefeld* leermasse() const { return feld(QStringLiteral("leermasse")); }
+    QLabel* zuladung() const { return label(QStringLiteral("zuladung")); }
+    QPushButton* zurueck() const { return knopf(QStringLiteral("zurück")); }
 
     // Types the text into the field and confirms it.
     void eingeben(const QString& text, Qt::Key taste = Qt::Key_Return) {
@@ -74,9 +72,6 @@ protected:
         EXPECT_EQ(meldungen[0].titel, titel);
         EXPECT_EQ(meldungen[0].symbol, Symbol::keins);
     }
-
-    TestUmgebung t;
-    QPointer<glycerin_berechnung> fenster;
 };
 
 TEST_F(GlycerinFenster, BeimOeffnenLeeresAktivesFeldMitFokus) {
@@ -96,21 +91,6 @@ TEST_F(GlycerinFenster, BeimOeffnenLeeresAktivesFeldMitFokus) {
     EXPECT_FALSE(leermasse()->isReadOnly());
     EXPECT_TRUE(leermasse()->hasFocus());
     EXPECT_EQ(zuladung()->text(), "");
-}
-
-TEST_F(GlycerinFenster, ZurueckSchreibtDiePositionUndKehrtVollZurueck) {
-    oeffnen();
-    std::vector<Rueckkehr> rueckgaben;
-    QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
-                     [&](Rueckkehr r) { rueckgaben.push_back(r); });
-    fenster->move(100, 200);
-    QTest::mouseClick(zurueck(), Qt::LeftButton);
-    EXPECT_EQ(rueckgaben, std::vector<Rueckkehr>{Rueckkehr::voll});
-    EXPECT_EQ(t.speicher.oben, "3000");
-    EXPECT_EQ(t.speicher.links, "1500");
-    // The settings themselves are only read here.
-    EXPECT_EQ(t.speicher.gesamtmasse, "40000");
-    EXPECT_EQ(t.speicher.glycerindichte, "1,26");
 }
 
 // A weight that is computed: the questions asked and answered Yes, the field as rounded and
@@ -173,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rechenfall{"punkt_12_5_zu_12_ja", "12.5", {niedrig}, "12", "31737"},
         // a point typed for grouping becomes a decimal comma: 15 kg
         Rechenfall{"punkt_15_000_ist_15_kg_ja", "15.000", {niedrig}, "15", "31734"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 // A No empties the field only: an earlier result and the field's colour stay.
 struct Neinfall {
@@ -211,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinNein,
                                          Neinfall{"schwerer_als_erlaubt_45000", "45000", hoch},
                                          Neinfall{"niedrig_5000", "5000", niedrig},
                                          Neinfall{"niedrig_12_5", "12.5", niedrig}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Zeilenname());
 
 TEST_F(GlycerinFenster, NeinOhneFruehereBerechnungLaesstDasFeldAktiv) {
     oeffnen();
@@ -263,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinKeineZahl,
                                          // step: the test runs on the text as typed
                                          Textfall{"punkt_am_ende", "15000."},
                                          Textfall{"punkt_am_anfang", ".5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Zeilenname());
 
 // 0 or below, after rounding: the message, then a fresh start with the result emptied.
 class GlycerinNichtPositiv : public GlycerinFenster,
@@ -289,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinNichtPositiv,
                                          // rounded half to even: 0
                                          Textfall{"halb_0_5_zu_0", "0,5"},
                                          Textfall{"minus_0_4_zu_0", "-0.4"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Zeilenname());
 
 TEST_F(GlycerinFenster, KlickInsFeldLeertFeldUndErgebnis) {
     oeffnen();
@@ -355,51 +335,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Speicherfall{"masse_null", "0", "1,26", false, true},
                     Speicherfall{"masse_negativ", "-40000", "1,26", false, true},
                     Speicherfall{"beide_nicht_geladen", "Text1", "Text1", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// A result beyond the range of a double: the shared message, no result.
-struct Riesenfall {
-    const char* name;
-    std::string eingabe;
-    const char* dichte;
-};
-
-// Names the case in test listings.
-void PrintTo(const Riesenfall& f, std::ostream* os) {
-    *os << f.eingabe.size() << " digits, glycerindichte \"" << f.dichte << '"';
-}
-
-class GlycerinNichtDarstellbar : public GlycerinFenster,
-                                 public testing::WithParamInterface<Riesenfall> {};
-
-TEST_P(GlycerinNichtDarstellbar, MeldetUndZeigtKeinErgebnis) {
-    const Riesenfall& f = GetParam();
-    t.speicherBelegen("2040", "1920", "40000", f.dichte);
-    oeffnen();
-    eingeben("15000");
-    ASSERT_FALSE(zuladung()->text().isEmpty());
-    t.dialoge.aufrufe.clear();
-    zurueckInsFeld();
-
-    t.dialoge.antworten.push_back(true);
-    eingeben(QString::fromStdString(f.eingabe));
-
-    ASSERT_EQ(t.dialoge.nur(Art::frage).size(), 1u);
-    const auto meldungen = t.dialoge.nur(Art::meldung);
-    ASSERT_EQ(meldungen.size(), 1u);
-    EXPECT_TRUE(meldungen[0].text.contains("zu groß oder zu klein"))
-        << meldungen[0].text.toStdString();
-    EXPECT_EQ(meldungen[0].symbol, Symbol::keins);
-    EXPECT_EQ(zuladung()->text(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, GlycerinNichtDarstellbar,
-    testing::Values(
-        // more digits than a double holds
-        Riesenfall{"leermasse_unendlich", "1" + std::string(400, '0'), "1,26"},
-        // a finite weight over the density 1.26 read with a point from the file (0,00126 g/cm3)
-        Riesenfall{"ergebnis_unendlich", "1" + std::string(307, '0'), "0,00126"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 } // namespace

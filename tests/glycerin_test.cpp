@@ -1,4 +1,5 @@
 #include "calc/glycerin.h"
+#include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,6 @@ const Fall faelle[] = {
     {"gleich_schwer", 40000, 40000, 1.26, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinBerechnen, testing::ValuesIn(faelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faelle, GlycerinBerechnen, testing::ValuesIn(faelle), Zeilenname());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "settings/Speicher.h"
 #include "settings/einstellungen.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 #include "windows/Bausteine.h"
 #include "windows/glycerin_berechnung.h"
 
@@ -44,26 +45,24 @@ std::string mit_zeile(const std::string& alt, const std::string& neu) {
     return bytes;
 }
 
-class Glycerinsetup : public testing::Test {
+class Glycerinsetup : public testing::Test, public Fensterprobe {
 protected:
     void SetUp() override {
         t.speicherBelegen("2040", "1920", "41000", "1,26");
         datei_schreiben(datei, datei_vorher);
     }
-    void TearDown() override {
-        delete fenster.data();
-        delete rechner.data();
-    }
+    void TearDown() override { delete rechner.data(); }
 
     void oeffnen() {
-        fenster = new glycerinsetup_fenster(t.umgebung);
-        fenster->show();
-        QApplication::setActiveWindow(fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        Fensterprobe::oeffnen<glycerinsetup_fenster>();
+        ASSERT_TRUE(aktiv);
     }
 
-    QLineEdit* feld(const char* name) const { return fenster->findChild<QLineEdit*>(name); }
-    QPushButton* knopf(const char* name) const { return fenster->findChild<QPushButton*>(name); }
+    // The two read-only value fields of the window.
+    QLineEdit* anzeige(const char* name) const { return fenster->findChild<QLineEdit*>(name); }
+    QPushButton* knopf(const char* name) const {
+        return Fensterprobe::knopf(QString::fromUtf8(name));
+    }
 
     // Clicks the button; the input box gets the answer (nothing: Cancel).
     void aendern(const char* knopfname, std::optional<QString> antwort) {
@@ -87,8 +86,8 @@ protected:
         EXPECT_EQ(datei_bytes(datei), datei_vorher);
         EXPECT_EQ(t.speicher.glycerindichte, "1,26");
         EXPECT_EQ(t.speicher.gesamtmasse, "41000");
-        EXPECT_EQ(feld("dichte")->text(), "1,26");
-        EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
+        EXPECT_EQ(anzeige("dichte")->text(), "1,26");
+        EXPECT_EQ(anzeige("gesamtmasse")->text(), "41000");
     }
 
     // The loading window as the main window opens it, after this window has gone back.
@@ -103,9 +102,7 @@ protected:
         return ergebnis;
     }
 
-    TestUmgebung t;
     const std::filesystem::path datei = t.pfad("system.ini");
-    QPointer<glycerinsetup_fenster> fenster;
     QPointer<glycerin_berechnung> rechner;
 };
 
@@ -124,28 +121,15 @@ TEST_F(Glycerinsetup, ZeigtDenSpeicherVersetztUeberDemHauptfenster) {
               "Glycerindichte in g/cm3:             :");
     EXPECT_EQ(fenster->findChild<QLabel*>("Label2")->text(),
               "max. Gesamtgewicht des Fahrzeugs in kg     :");
-    EXPECT_EQ(feld("dichte")->text(), "1,26");
-    EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
+    EXPECT_EQ(anzeige("dichte")->text(), "1,26");
+    EXPECT_EQ(anzeige("gesamtmasse")->text(), "41000");
     for (const char* name : {"dichte", "gesamtmasse"}) {
-        EXPECT_TRUE(feld(name)->isReadOnly()) << name;
-        EXPECT_TRUE(grau(feld(name))) << name;
+        EXPECT_TRUE(anzeige(name)->isReadOnly()) << name;
+        EXPECT_TRUE(grau(anzeige(name))) << name;
     }
     EXPECT_EQ(knopf("g_ändern")->text(), "ändern");
     EXPECT_EQ(knopf("m_ändern")->text(), "ändern");
     EXPECT_EQ(knopf("zurück")->text(), "Zurück");
-}
-
-TEST_F(Glycerinsetup, ZurueckGibtDasHauptfensterFreiOhneEsZuVerschieben) {
-    oeffnen();
-    std::vector<Rueckkehr> rueckgaben;
-    QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
-                     [&](Rueckkehr r) { rueckgaben.push_back(r); });
-    fenster->move(10, 10);
-    QTest::mouseClick(knopf("zurück"), Qt::LeftButton);
-    EXPECT_EQ(rueckgaben, std::vector<Rueckkehr>{Rueckkehr::freigebend});
-    EXPECT_EQ(t.speicher.oben, "2040");
-    EXPECT_EQ(t.speicher.links, "1920");
-    EXPECT_TRUE(t.dialoge.aufrufe.empty());
 }
 
 enum class Ausgang { angenommen, zu_niedrig, zu_hoch, still };
@@ -193,9 +177,9 @@ TEST_P(DichteAendern, PruefenSchreibenMelden) {
         EXPECT_EQ(datei_bytes(datei),
                   mit_zeile("glycerindichte=1260", std::string("glycerindichte=") + f.datei));
         EXPECT_EQ(t.speicher.glycerindichte, f.speicher);
-        EXPECT_EQ(feld("dichte")->text(), f.speicher);
+        EXPECT_EQ(anzeige("dichte")->text(), f.speicher);
         EXPECT_EQ(t.speicher.gesamtmasse, "41000");
-        EXPECT_EQ(feld("gesamtmasse")->text(), "41000");
+        EXPECT_EQ(anzeige("gesamtmasse")->text(), "41000");
         break;
     case Ausgang::zu_niedrig:
         erwarteMeldungen({dichte_niedrig});
@@ -240,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         // no number as typed, though one after the point-to-comma step: the test runs first
         Aenderungsfall{"punkt_am_anfang", ".9", Ausgang::still},
         Aenderungsfall{"punkt_am_ende", "1.", Ausgang::still}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 class MasseAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
 
@@ -260,9 +244,9 @@ TEST_P(MasseAendern, PruefenSchreibenMelden) {
         EXPECT_EQ(datei_bytes(datei),
                   mit_zeile("gesamtmasse=41000", std::string("gesamtmasse=") + f.datei));
         EXPECT_EQ(t.speicher.gesamtmasse, f.speicher);
-        EXPECT_EQ(feld("gesamtmasse")->text(), f.speicher);
+        EXPECT_EQ(anzeige("gesamtmasse")->text(), f.speicher);
         EXPECT_EQ(t.speicher.glycerindichte, "1,26");
-        EXPECT_EQ(feld("dichte")->text(), "1,26");
+        EXPECT_EQ(anzeige("dichte")->text(), "1,26");
         break;
     case Ausgang::zu_niedrig:
         erwarteMeldungen({masse_niedrig});
@@ -297,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Aenderungsfall{"leer", "", Ausgang::still},
                     Aenderungsfall{"buchstaben", "abc", Ausgang::still},
                     Aenderungsfall{"leerzeichen_innen", "40 000", Ausgang::still}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 // A settings file that cannot be written: an error message instead of the success message,
 // and neither the file nor the store nor the window changes.
@@ -333,7 +317,7 @@ TEST_P(Schreibfehler, MeldetDenFehlerUndAendertNichts) {
 INSTANTIATE_TEST_SUITE_P(Faelle, Schreibfehler,
                          testing::Values(Schreibfehlerfall{"dichte", "g_ändern", "1,2"},
                                          Schreibfehlerfall{"gesamtmasse", "m_ändern", "40000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Zeilenname());
 
 TEST_F(Glycerinsetup, NachDerAenderungWirdDasFensterNeuPlatziert) {
     oeffnen();

@@ -1,4 +1,5 @@
 #include "calc/produktion.h"
+#include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,6 @@ TEST_P(GeschwindigkeitBerechnen, GibtGanzeKilogrammProStunde) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Beispiele, GeschwindigkeitBerechnen,
-                         testing::ValuesIn(geschwindigkeit_faelle),
-                         [](const testing::TestParamInfo<Produktion>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::ValuesIn(geschwindigkeit_faelle), Zeilenname());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "calc/protokoll.h"
 
+#include "tests/support/Logsatz.h"
 #include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-const std::string trenner =
-    " =------------------------------------------------------------------- \r\n";
-
-// One record as it must stand in the file: Windows-1252 (the E4 of "Normalität"), CR LF, one
-// blank after each "=" and the blank ending every key.
-std::string satz(const std::string& abschnitt, const std::string& einwaage, const std::string& norm,
-                 const std::string& menge, const std::string& ergebnis) {
-    return "[" + abschnitt + "]\r\n" + "Einwaage = " + einwaage + "\r\n" +
-           "Normalit\xE4t = " + norm + "\r\n" + "Titriermenge = " + menge + "\r\n" +
-           "Ergebnis = " + ergebnis + "\r\n" + trenner;
-}
 
 TEST(LogSchreiben, ErsterSatzLegtDieDateiAn) {
     Testordner ordner;
@@ -41,8 +30,8 @@ TEST(LogSchreiben, ZweiterSatzKommtAnsEnde) {
     const auto datei = ordner / "kat.ini";
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "1", "0,1", "10", "5,61"));
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:10", "0,5", "0,1", "8", "8,98"));
-    EXPECT_EQ(datei_bytes(datei), satz("06.12.2026 14:05:09", "1", "0,1", "10", "5,61") +
-                                      satz("06.12.2026 14:05:10", "0,5", "0,1", "8", "8,98"));
+    EXPECT_EQ(datei_bytes(datei), logsatz("06.12.2026 14:05:09", "1", "0,1", "10", "5,61") +
+                                      logsatz("06.12.2026 14:05:10", "0,5", "0,1", "8", "8,98"));
 }
 
 TEST(LogSchreiben, SatzInDerselbenSekundeErsetztDieWerteAnIhremPlatz) {
@@ -51,8 +40,8 @@ TEST(LogSchreiben, SatzInDerselbenSekundeErsetztDieWerteAnIhremPlatz) {
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "10", "0,1", "10", "2,82"));
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:10", "5", "0,1", "1,5", "0,85"));
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
-    EXPECT_EQ(datei_bytes(datei), satz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42") +
-                                      satz("06.12.2026 14:05:10", "5", "0,1", "1,5", "0,85"));
+    EXPECT_EQ(datei_bytes(datei), logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42") +
+                                      logsatz("06.12.2026 14:05:10", "5", "0,1", "1,5", "0,85"));
 }
 
 TEST(LogSchreiben, FremdeZeilenBleibenWieSieWaren) {
@@ -63,13 +52,13 @@ TEST(LogSchreiben, FremdeZeilenBleibenWieSieWaren) {
     datei_schreiben(datei, vorher);
     ASSERT_TRUE(log_schreiben(datei, "07.12.2026 00:00:01", "10", "0,1", "10", "2,82"));
     EXPECT_EQ(datei_bytes(datei),
-              vorher + "\r\n" + satz("07.12.2026 00:00:01", "10", "0,1", "10", "2,82"));
+              vorher + "\r\n" + logsatz("07.12.2026 00:00:01", "10", "0,1", "10", "2,82"));
 }
 
 TEST(LogSchreiben, SchreibgeschuetzteDateiBleibtUnberuehrt) {
     Testordner ordner;
     const auto datei = ordner / "ffa.ini";
-    const std::string vorher = satz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82");
+    const std::string vorher = logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82");
     datei_schreiben(datei, vorher);
     schreibschutz(datei);
     EXPECT_FALSE(log_schreiben(datei, "06.12.2026 14:05:10", "5", "0,1", "1,5", "0,85"));
@@ -101,7 +90,7 @@ std::map<std::string, int> saetze_pruefen(const std::string& bytes, const std::s
         const std::size_t naechster = ende == std::string::npos ? bytes.size() : ende + 2;
         const std::string block = bytes.substr(pos, naechster - pos);
         const std::string name = block.substr(1, block.find(']') - 1);
-        EXPECT_EQ(block, satz(name, "10", "0,1", menge, name.substr(0, 1))) << name;
+        EXPECT_EQ(block, logsatz(name, "10", "0,1", menge, name.substr(0, 1))) << name;
         ++gezaehlt[name];
         pos = naechster;
     }

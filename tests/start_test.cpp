@@ -4,6 +4,7 @@
 #include "numbers/Eingabefeld.h"
 #include "settings/Speicher.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,21 +216,61 @@ TEST_F(Hauptfenster, VolleRueckkehrAnDieLetztePositionDesKindfensters) {
     EXPECT_EQ(datei_bytes(u.pfad("system.ini")), erwartet);
 }
 
-TEST_F(Hauptfenster, SchliessenDurchDenRahmenIstDerWegZurueck) {
-    starten();
-    const std::pair<char, const char*> kinder[] = {
-        {'f', "ffa_berechnung"}, {'k', "kat_berechnung"},      {'1', "erste_umest"},
-        {'2', "zweite_umest"},   {'g', "glycerin_berechnung"}, {'p', "geschwindigkeit"}};
-    for (const auto& [taste, name] : kinder) {
-        QTest::keyClick(text1, taste);
-        ASSERT_FALSE(haupt->isVisible());
-        Kindfenster* kind = fenster(name);
-        ASSERT_TRUE(kind) << name;
-        kind->close();
-        geschlossenesLoeschen();
-        EXPECT_TRUE(haupt->isVisible()) << taste;
-        EXPECT_TRUE(haupt->isEnabled()) << taste;
+// Every child window, opened by its key or its menu entry.
+struct Kindoeffnung {
+    const char* name;  // the child window's object name
+    char taste;        // its key in Text1, or 0
+    const char* menue; // else its menu entry
+};
+
+class RahmenSchliessen : public Hauptfenster, public testing::WithParamInterface<Kindoeffnung> {
+protected:
+    void oeffnen() {
+        if (GetParam().taste)
+            QTest::keyClick(text1, GetParam().taste);
+        else
+            aktion(GetParam().menue)->trigger();
     }
+};
+
+// Closing a child through its frame hands back like its button: the main window is shown and
+// enabled again, with the focus in Text1.
+TEST_P(RahmenSchliessen, IstDerWegZurueck) {
+    starten();
+    oeffnen();
+    Kindfenster* kind = fenster(GetParam().name);
+    ASSERT_TRUE(kind);
+    ASSERT_FALSE(haupt->isVisible() && haupt->isEnabled());
+    kind->close();
+    geschlossenesLoeschen();
+    EXPECT_FALSE(fenster(GetParam().name));
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_TRUE(haupt->isEnabled());
+    QTRY_VERIFY(text1->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(JedesKindfenster, RahmenSchliessen,
+                         testing::Values(Kindoeffnung{"ffa_berechnung", 'f', nullptr},
+                                         Kindoeffnung{"kat_berechnung", 'k', nullptr},
+                                         Kindoeffnung{"erste_umest", '1', nullptr},
+                                         Kindoeffnung{"zweite_umest", '2', nullptr},
+                                         Kindoeffnung{"glycerin_berechnung", 'g', nullptr},
+                                         Kindoeffnung{"geschwindigkeit", 'p', nullptr},
+                                         Kindoeffnung{"glycerinsetup_fenster", 0, "glycerinsetup"},
+                                         Kindoeffnung{"info_fenster", 0, "über"},
+                                         Kindoeffnung{"version_fenster", 0, "version"}),
+                         Zeilenname());
+
+// The hand-over stores where the main window is now, not where it was loaded.
+TEST_F(Hauptfenster, KindOeffnetAnDerVonHandVerschobenenStelle) {
+    starten();
+    haupt->move(300, 200);
+    QTest::keyClick(text1, 'f');
+    Kindfenster* ffa = fenster("ffa_berechnung");
+    ASSERT_TRUE(ffa);
+    EXPECT_EQ(u.speicher.oben, "3000");
+    EXPECT_EQ(u.speicher.links, "4500");
+    EXPECT_EQ(ffa->pos(), QPoint(300, 200));
 }
 
 struct Schlicht {
@@ -280,13 +321,6 @@ TEST_F(Hauptfenster, GlycerineinstellungenUeberDemGesperrtenHauptfenster) {
     EXPECT_TRUE(haupt->isEnabled());
     EXPECT_EQ(haupt->oben(), 2040);
     QTRY_VERIFY(text1->hasFocus());
-
-    // Closing it through the frame enables the main window as well.
-    aktion("glycerinsetup")->trigger();
-    ASSERT_FALSE(haupt->isEnabled());
-    fenster("glycerinsetup_fenster")->close();
-    geschlossenesLoeschen();
-    EXPECT_TRUE(haupt->isEnabled());
 }
 
 class Logloeschen : public Hauptfenster,

@@ -1,4 +1,5 @@
 #include "calc/titration.h"
+#include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,6 @@ struct Titration {
 
 std::ostream& operator<<(std::ostream& os, const Titration& t) {
     return os << t.name;
-}
-
-std::string zeilenname(const testing::TestParamInfo<Titration>& info) {
-    return info.param.name;
 }
 
 // The worked examples first. The rows after them depend on the order of the operations: another
@@ -53,7 +50,7 @@ TEST_P(FfaBerechnen, GibtDenGerundetenGehalt) {
     EXPECT_EQ(ffa_berechnen(t.einwaage, t.norm, t.menge), t.erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Beispiele, FfaBerechnen, testing::ValuesIn(ffa_faelle), zeilenname);
+INSTANTIATE_TEST_SUITE_P(Beispiele, FfaBerechnen, testing::ValuesIn(ffa_faelle), Zeilenname());
 
 class KatBerechnen : public testing::TestWithParam<Titration> {};
 
@@ -62,6 +59,6 @@ TEST_P(KatBerechnen, GibtDenGerundetenGehalt) {
     EXPECT_EQ(kat_berechnen(t.einwaage, t.norm, t.menge), t.erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Beispiele, KatBerechnen, testing::ValuesIn(kat_faelle), zeilenname);
+INSTANTIATE_TEST_SUITE_P(Beispiele, KatBerechnen, testing::ValuesIn(kat_faelle), Zeilenname());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "calc/umesterung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
@@ -64,15 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 6.52, 100, 6.52}},
         // "1.000" after the point-to-comma step reads as 1 g oil.
         ErsteFall{"E1_F2_P5_MF220_K90_T50", 1, 2, 5, 220, 90, 50, {0.22, 0.01, 0.22, 0.01}},
-        ErsteFall{"E1000_F12_5_P5_MF220_K90_T50",
-                  1000,
-                  12.5,
-                  5,
+        ErsteFall{
+            "E1000_F12_5_P5_MF220_K90_T50", 1000, 12.5, 5, 220, 90, 50, {216.54, 34.56, 220, 31.1}},
+        // These rows tell the orders apart: the KOH sum taken as B + (A + C), A from left to
+        // right, and meth from the rounded kat; any other order lands on another cent.
+        ErsteFall{"E1200_F4_7_P6_MF220_K90_T31_reihenfolge_der_summe",
+                  1200,
+                  4.7,
+                  6,
                   220,
                   90,
+                  31,
+                  {261.67, 23.26, 264, 20.93}},
+        ErsteFall{"E1000_F2_P5_MF220_K40_T50_meth_aus_gerundetem_kat",
+                  1000,
+                  2,
+                  5,
+                  220,
+                  40,
                   50,
-                  {216.54, 34.56, 220, 31.1}}),
-    [](const testing::TestParamInfo<ErsteFall>& info) { return std::string(info.param.name); });
+                  {204.63, 25.62, 220, 10.25}}),
+    Zeilenname());
 
 // ---- second stage ------------------------------------------------------------------------
 
@@ -110,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ZweiteFall{"E1000_K90_T295", 1000, 90, 295, {19.38, -1.44, 16.64, -1.3}},
                     // "1.000" read as 1 g oil.
                     ZweiteFall{"E1_K90_T50", 1, 90, 50, {0.02, 0, 0.02, 0}}),
-    [](const testing::TestParamInfo<ZweiteFall>& info) { return std::string(info.param.name); });
+    Zeilenname());
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "tests/support/TestUmgebung.h"
 
+#include "numbers/Eingabefeld.h"
+#include "windows/Kindfenster.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,4 +65,44 @@ void TestUmgebung::speicherBelegen(const char* oben, const char* links, const ch
     speicher.links = links;
     speicher.gesamtmasse = gesamtmasse;
     speicher.glycerindichte = glycerindichte;
+}
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+Fensterprobe::~Fensterprobe() {
+    delete fenster.data();
+}
+
+void Fensterprobe::zeigen(Kindfenster* neu) {
+    fenster = neu;
+    neu->show();
+    QApplication::setActiveWindow(neu);
+    aktiv = QTest::qWaitForWindowActive(neu);
+}
+
+namespace {
+template <typename T> T* gefunden(const QPointer<Kindfenster>& fenster, const QString& name) {
+    T* kind = fenster ? fenster->findChild<T*>(name) : nullptr;
+    EXPECT_NE(kind, nullptr) << "no control " << name.toStdString();
+    return kind;
+}
+} // namespace
+
+Eingabefeld* Fensterprobe::feld(const QString& name) const {
+    return gefunden<Eingabefeld>(fenster, name);
+}
+
+QLabel* Fensterprobe::label(const QString& name) const {
+    return gefunden<QLabel>(fenster, name);
+}
+
+QPushButton* Fensterprobe::knopf(const QString& name) const {
+    return gefunden<QPushButton>(fenster, name);
+}
+
+QString Fensterprobe::text(const QString& labelname) const {
+    const QLabel* l = fenster ? fenster->findChild<QLabel*>(labelname) : nullptr;
+    return l ? l->text() : QStringLiteral("<fehlt>");
 }

@@ -3,10 +3,22 @@
 #include "tests/support/Testordner.h"
 #include "windows/Umgebung.h"
 
-#include <functional>
+#include <QPointer>
+#include <QString>
 
 #include <deque>
+#include <functional>
+#include <ostream>
+#include <utility>
 #include <vector>
+
+class Eingabefeld;
+class Kindfenster;
+class QLabel;
+class QPushButton;
+
+// Readable failure output for texts.
+void PrintTo(const QString& text, std::ostream* os);
 
 // Dialogs answered from a script: every message, question and input box is recorded, questions
 // and input boxes take the next scripted answer. An unscripted question or input box fails the
@@ -73,3 +85,35 @@ struct TestUmgebung {
 
 // Types into the widget that has the focus, as a user does, and confirms with the key.
 void tippen(const QString& text, Qt::Key taste = Qt::Key_Return);
+
+// A child window opened as the main window opens it: made on the test's own environment (whose
+// store the test fills first), shown and made the active window, so that the focus is real. The
+// window is deleted with the probe when it is still there.
+class Fensterprobe {
+public:
+    Fensterprobe() = default;
+    ~Fensterprobe();
+    Fensterprobe(const Fensterprobe&) = delete;
+    Fensterprobe& operator=(const Fensterprobe&) = delete;
+
+    // new Fenster(args..., umgebung); aktiv tells whether it became the active window.
+    template <typename Fenster, typename... Args> Fenster* oeffnen(Args&&... args) {
+        auto* neu = new Fenster(std::forward<Args>(args)..., t.umgebung);
+        zeigen(neu);
+        return neu;
+    }
+
+    // The controls of the open window by their object names; a missing one fails the test.
+    Eingabefeld* feld(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    QPushButton* knopf(const QString& name) const;
+    // The text of a label, or "<fehlt>" when there is none of that name.
+    QString text(const QString& labelname) const;
+
+    TestUmgebung t;
+    QPointer<Kindfenster> fenster;
+    bool aktiv = false;
+
+private:
+    void zeigen(Kindfenster* neu);
+};
