@@ -134,12 +134,15 @@ TEST_F(Glycerinsetup, ZeigtDenSpeicherVersetztUeberDemHauptfenster) {
 
 enum class Ausgang { angenommen, zu_niedrig, zu_hoch, still };
 
+struct Einstellung;
+
 struct Aenderungsfall {
     const char* name;
     std::optional<QString> antwort; // nothing: Cancel
     Ausgang ausgang;
-    const char* datei = "";    // the new value in the file
-    const char* speicher = ""; // the new value in the store and the window
+    const char* datei = "";                   // the new value in the file
+    const char* speicher = "";                // the new value in the store and the window
+    const Einstellung* einstellung = nullptr; // set by the table it stands in
 };
 
 // Names the case in test listings.
@@ -152,41 +155,79 @@ void PrintTo(const Aenderungsfall& f, std::ostream* os) {
         *os << '"' << f.antwort->toStdString() << '"';
 }
 
-const QString dichte_niedrig =
-    QStringLiteral("Die Glycerindichte ist zu niedrig ! Bitte überprüfen !");
-const QString dichte_hoch = QStringLiteral("Die Glycerindichte ist zu hoch ! Bitte überprüfen !");
-const QString masse_niedrig = QStringLiteral("Die Gesamtmasse ist zu niedrig ! Bitte überprüfen !");
-const QString masse_hoch = QStringLiteral("Die Gesamtmasse ist zu hoch ! Bitte überprüfen !");
+// One of the two settings: its button and input box, its line in the file, its field in the
+// store and the window, and the other setting, which a change of this one leaves alone.
+struct Einstellung {
+    const char* knopf;
+    const char* aufforderung;
+    const char* titel;
+    const char* zeile; // its line in the file before the change
+    const char* schluessel;
+    std::string Speicher::*feld;
+    const char* anzeige;
+    std::string Speicher::*anderes_feld;
+    const char* andere_anzeige;
+    const char* anderer_wert;
+    const char* zu_niedrig;
+    const char* zu_hoch;
+};
 
-class DichteAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
+const Einstellung dichte{"g_ändern",
+                         "Bitte geben Sie die neue Glycerindichte ein !",
+                         "Dichte ändern !",
+                         "glycerindichte=1260",
+                         "glycerindichte",
+                         &Speicher::glycerindichte,
+                         "dichte",
+                         &Speicher::gesamtmasse,
+                         "gesamtmasse",
+                         "41000",
+                         "Die Glycerindichte ist zu niedrig ! Bitte überprüfen !",
+                         "Die Glycerindichte ist zu hoch ! Bitte überprüfen !"};
 
-TEST_P(DichteAendern, PruefenSchreibenMelden) {
+const Einstellung masse{"m_ändern",
+                        "Bitte geben Sie die neue zul. Gesamtmasse in kg ein !",
+                        "Gesamtmasse ändern !",
+                        "gesamtmasse=41000",
+                        "gesamtmasse",
+                        &Speicher::gesamtmasse,
+                        "gesamtmasse",
+                        &Speicher::glycerindichte,
+                        "dichte",
+                        "1,26",
+                        "Die Gesamtmasse ist zu niedrig ! Bitte überprüfen !",
+                        "Die Gesamtmasse ist zu hoch ! Bitte überprüfen !"};
+
+class Aendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
+
+TEST_P(Aendern, PruefenSchreibenMelden) {
     const Aenderungsfall& f = GetParam();
+    const Einstellung& e = *f.einstellung;
     oeffnen();
-    aendern("g_ändern", f.antwort);
+    aendern(e.knopf, f.antwort);
 
     const auto eingaben = t.dialoge.nur(Art::eingabe);
     ASSERT_EQ(eingaben.size(), 1u);
-    EXPECT_EQ(eingaben[0].text, "Bitte geben Sie die neue Glycerindichte ein !");
-    EXPECT_EQ(eingaben[0].titel, "Dichte ändern !");
+    EXPECT_EQ(eingaben[0].text, QString::fromUtf8(e.aufforderung));
+    EXPECT_EQ(eingaben[0].titel, QString::fromUtf8(e.titel));
 
     switch (f.ausgang) {
     case Ausgang::angenommen:
         erwarteMeldungen({erfolg});
         // only the one line is rewritten, CR LF kept
         EXPECT_EQ(datei_bytes(datei),
-                  mit_zeile("glycerindichte=1260", std::string("glycerindichte=") + f.datei));
-        EXPECT_EQ(t.speicher.glycerindichte, f.speicher);
-        EXPECT_EQ(anzeige("dichte")->text(), f.speicher);
-        EXPECT_EQ(t.speicher.gesamtmasse, "41000");
-        EXPECT_EQ(anzeige("gesamtmasse")->text(), "41000");
+                  mit_zeile(e.zeile, std::string(e.schluessel) + "=" + f.datei));
+        EXPECT_EQ(t.speicher.*e.feld, f.speicher);
+        EXPECT_EQ(anzeige(e.anzeige)->text(), f.speicher);
+        EXPECT_EQ(t.speicher.*e.anderes_feld, e.anderer_wert);
+        EXPECT_EQ(anzeige(e.andere_anzeige)->text(), e.anderer_wert);
         break;
     case Ausgang::zu_niedrig:
-        erwarteMeldungen({dichte_niedrig});
+        erwarteMeldungen({QString::fromUtf8(e.zu_niedrig)});
         erwarteUnveraendert();
         break;
     case Ausgang::zu_hoch:
-        erwarteMeldungen({dichte_hoch});
+        erwarteMeldungen({QString::fromUtf8(e.zu_hoch)});
         erwarteUnveraendert();
         break;
     case Ausgang::still:
@@ -196,91 +237,63 @@ TEST_P(DichteAendern, PruefenSchreibenMelden) {
     }
 }
 
+// The rows of one setting.
+std::vector<Aenderungsfall> faelle(const Einstellung& e, std::vector<Aenderungsfall> zeilen) {
+    for (Aenderungsfall& f : zeilen)
+        f.einstellung = &e;
+    return zeilen;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, DichteAendern,
-    testing::Values(
-        Aenderungsfall{"komma_1_2", "1,2", Ausgang::angenommen, "1200", "1,2"},
-        Aenderungsfall{"punkt_1_2", "1.2", Ausgang::angenommen, "1200", "1,2"},
-        Aenderungsfall{"grenze_0_9", "0,9", Ausgang::angenommen, "900", "0,9"},
-        Aenderungsfall{"gerundet_0_8999_zu_0_9", "0,8999", Ausgang::angenommen, "900", "0,9"},
-        Aenderungsfall{"grenze_1_25", "1,25", Ausgang::angenommen, "1250", "1,25"},
-        Aenderungsfall{"gerundet_1_2504_zu_1_25", "1,2504", Ausgang::angenommen, "1250", "1,25"},
-        Aenderungsfall{"drei_stellen_1_111", "1,111", Ausgang::angenommen, "1111", "1,111"},
-        Aenderungsfall{"gerundet_0_8994_zu_0_899", "0,8994", Ausgang::zu_niedrig},
-        Aenderungsfall{"null", "0", Ausgang::zu_niedrig},
-        Aenderungsfall{"negativ", "-1,2", Ausgang::zu_niedrig},
-        Aenderungsfall{"ueber_grenze_1_251", "1,251", Ausgang::zu_hoch},
-        // above the limit of 1250, however it is typed
-        Aenderungsfall{"komma_1_26", "1,26", Ausgang::zu_hoch},
-        Aenderungsfall{"punkt_1_26", "1.26", Ausgang::zu_hoch},
-        Aenderungsfall{"in_kg_pro_m3_1260", "1260", Ausgang::zu_hoch},
-        Aenderungsfall{"mehr_als_ein_double", QString(400, '9'), Ausgang::zu_hoch},
-        Aenderungsfall{"abbrechen", std::nullopt, Ausgang::still},
-        Aenderungsfall{"leer", "", Ausgang::still},
-        Aenderungsfall{"buchstaben", "abc", Ausgang::still},
-        Aenderungsfall{"zwei_kommas", "1,2,3", Ausgang::still},
-        // a number as typed, none once its points are commas
-        Aenderungsfall{"gruppiert_mit_komma", "1.000,5", Ausgang::still},
-        // no number as typed, though one after the point-to-comma step: the test runs first
-        Aenderungsfall{"punkt_am_anfang", ".9", Ausgang::still},
-        Aenderungsfall{"punkt_am_ende", "1.", Ausgang::still}),
+    Dichte, Aendern,
+    testing::ValuesIn(faelle(
+        dichte,
+        {Aenderungsfall{"komma_1_2", "1,2", Ausgang::angenommen, "1200", "1,2"},
+         Aenderungsfall{"punkt_1_2", "1.2", Ausgang::angenommen, "1200", "1,2"},
+         Aenderungsfall{"grenze_0_9", "0,9", Ausgang::angenommen, "900", "0,9"},
+         Aenderungsfall{"gerundet_0_8999_zu_0_9", "0,8999", Ausgang::angenommen, "900", "0,9"},
+         Aenderungsfall{"grenze_1_25", "1,25", Ausgang::angenommen, "1250", "1,25"},
+         Aenderungsfall{"gerundet_1_2504_zu_1_25", "1,2504", Ausgang::angenommen, "1250", "1,25"},
+         Aenderungsfall{"drei_stellen_1_111", "1,111", Ausgang::angenommen, "1111", "1,111"},
+         Aenderungsfall{"gerundet_0_8994_zu_0_899", "0,8994", Ausgang::zu_niedrig},
+         Aenderungsfall{"null", "0", Ausgang::zu_niedrig},
+         Aenderungsfall{"negativ", "-1,2", Ausgang::zu_niedrig},
+         Aenderungsfall{"ueber_grenze_1_251", "1,251", Ausgang::zu_hoch},
+         // above the limit of 1250, however it is typed
+         Aenderungsfall{"komma_1_26", "1,26", Ausgang::zu_hoch},
+         Aenderungsfall{"punkt_1_26", "1.26", Ausgang::zu_hoch},
+         Aenderungsfall{"in_kg_pro_m3_1260", "1260", Ausgang::zu_hoch},
+         Aenderungsfall{"mehr_als_ein_double", QString(400, '9'), Ausgang::zu_hoch},
+         Aenderungsfall{"abbrechen", std::nullopt, Ausgang::still},
+         Aenderungsfall{"leer", "", Ausgang::still},
+         Aenderungsfall{"buchstaben", "abc", Ausgang::still},
+         Aenderungsfall{"zwei_kommas", "1,2,3", Ausgang::still},
+         // a number as typed, none once its points are commas
+         Aenderungsfall{"gruppiert_mit_komma", "1.000,5", Ausgang::still},
+         // no number as typed, though one after the point-to-comma step: the test runs first
+         Aenderungsfall{"punkt_am_anfang", ".9", Ausgang::still},
+         Aenderungsfall{"punkt_am_ende", "1.", Ausgang::still}})),
     Zeilenname());
 
-class MasseAendern : public Glycerinsetup, public testing::WithParamInterface<Aenderungsfall> {};
-
-TEST_P(MasseAendern, PruefenSchreibenMelden) {
-    const Aenderungsfall& f = GetParam();
-    oeffnen();
-    aendern("m_ändern", f.antwort);
-
-    const auto eingaben = t.dialoge.nur(Art::eingabe);
-    ASSERT_EQ(eingaben.size(), 1u);
-    EXPECT_EQ(eingaben[0].text, "Bitte geben Sie die neue zul. Gesamtmasse in kg ein !");
-    EXPECT_EQ(eingaben[0].titel, "Gesamtmasse ändern !");
-
-    switch (f.ausgang) {
-    case Ausgang::angenommen:
-        erwarteMeldungen({erfolg});
-        EXPECT_EQ(datei_bytes(datei),
-                  mit_zeile("gesamtmasse=41000", std::string("gesamtmasse=") + f.datei));
-        EXPECT_EQ(t.speicher.gesamtmasse, f.speicher);
-        EXPECT_EQ(anzeige("gesamtmasse")->text(), f.speicher);
-        EXPECT_EQ(t.speicher.glycerindichte, "1,26");
-        EXPECT_EQ(anzeige("dichte")->text(), "1,26");
-        break;
-    case Ausgang::zu_niedrig:
-        erwarteMeldungen({masse_niedrig});
-        erwarteUnveraendert();
-        break;
-    case Ausgang::zu_hoch:
-        erwarteMeldungen({masse_hoch});
-        erwarteUnveraendert();
-        break;
-    case Ausgang::still:
-        erwarteMeldungen({});
-        erwarteUnveraendert();
-        break;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, MasseAendern,
-    testing::Values(Aenderungsfall{"ohne_trenner", "40000", Ausgang::angenommen, "40000", "40000"},
-                    Aenderungsfall{"mit_punkt", "40.000", Ausgang::angenommen, "40000", "40000"},
-                    Aenderungsfall{"mit_komma", "40,000", Ausgang::angenommen, "40000", "40000"},
-                    Aenderungsfall{"grenze_38000", "38000", Ausgang::angenommen, "38000", "38000"},
-                    Aenderungsfall{"grenze_42000", "42000", Ausgang::angenommen, "42000", "42000"},
-                    Aenderungsfall{"unter_grenze_37999", "37999", Ausgang::zu_niedrig},
-                    Aenderungsfall{"punkt_3_800", "3.800", Ausgang::zu_niedrig},
-                    Aenderungsfall{"negativ", "-40000", Ausgang::zu_niedrig},
-                    Aenderungsfall{"ueber_grenze_42001", "42001", Ausgang::zu_hoch},
-                    // the comma is dropped: 400005
-                    Aenderungsfall{"komma_40000_5", "40000,5", Ausgang::zu_hoch},
-                    Aenderungsfall{"mehr_als_ein_double", QString(400, '9'), Ausgang::zu_hoch},
-                    Aenderungsfall{"abbrechen", std::nullopt, Ausgang::still},
-                    Aenderungsfall{"leer", "", Ausgang::still},
-                    Aenderungsfall{"buchstaben", "abc", Ausgang::still},
-                    Aenderungsfall{"leerzeichen_innen", "40 000", Ausgang::still}),
+    Masse, Aendern,
+    testing::ValuesIn(faelle(
+        masse, {Aenderungsfall{"ohne_trenner", "40000", Ausgang::angenommen, "40000", "40000"},
+                Aenderungsfall{"mit_punkt", "40.000", Ausgang::angenommen, "40000", "40000"},
+                Aenderungsfall{"mit_komma", "40,000", Ausgang::angenommen, "40000", "40000"},
+                Aenderungsfall{"grenze_38000", "38000", Ausgang::angenommen, "38000", "38000"},
+                Aenderungsfall{"grenze_42000", "42000", Ausgang::angenommen, "42000", "42000"},
+                Aenderungsfall{"unter_grenze_37999", "37999", Ausgang::zu_niedrig},
+                Aenderungsfall{"punkt_3_800", "3.800", Ausgang::zu_niedrig},
+                Aenderungsfall{"negativ", "-40000", Ausgang::zu_niedrig},
+                Aenderungsfall{"ueber_grenze_42001", "42001", Ausgang::zu_hoch},
+                // the comma is dropped: 400005
+                Aenderungsfall{"komma_40000_5", "40000,5", Ausgang::zu_hoch},
+                Aenderungsfall{"mehr_als_ein_double", QString(400, '9'), Ausgang::zu_hoch},
+                Aenderungsfall{"abbrechen", std::nullopt, Ausgang::still},
+                Aenderungsfall{"leer", "", Ausgang::still},
+                Aenderungsfall{"buchstaben", "abc", Ausgang::still},
+                Aenderungsfall{"leerzeichen_innen", "40 000", Ausgang::still}})),
     Zeilenname());
 
 // A settings file that cannot be written: an error message instead of the success message,

@@ -7,6 +7,7 @@ class Kindfenster;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 // The rows every calculation window is made of, laid out top to bottom in one grid of three
 // columns: captions on the left, entry fields and results in the middle, units on the right.
@@ -37,6 +38,10 @@ public:
     QGridLayout* raster() const { return m_raster; }
 
 private:
+    // One row; the caption on the left and the unit on the right may be missing.
+    void zeileMit(QWidget* links, QWidget* mitte, QWidget* rechts);
+    QLabel* neuesErgebnis(const QString& name);
+
     Kindfenster* m_fenster;
     QGridLayout* m_raster;
     int m_feldbreite;

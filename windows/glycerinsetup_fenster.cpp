@@ -82,23 +82,34 @@ bool glycerinsetup_fenster::inGrenzen(double wert, const Bereich& bereich, const
     return false;
 }
 
-void glycerinsetup_fenster::schreibfehlerMelden() {
-    melden(QStringLiteral("Die Einstellung konnte nicht in die Datei 'system.ini' geschrieben "
-                          "werden (ist sie schreibgeschützt ?). Die bisherige Einstellung "
-                          "bleibt erhalten !"));
+std::optional<std::string> glycerinsetup_fenster::fragen(const QString& aufforderung,
+                                                         const QString& titel) {
+    const auto antwort = umgebung().dialoge.eingabe(this, aufforderung, titel);
+    if (!antwort || antwort->isEmpty())
+        return std::nullopt;
+    return antwort->toStdString();
+}
+
+void glycerinsetup_fenster::gespeichert(bool geschrieben) {
+    if (!geschrieben) {
+        melden(QStringLiteral("Die Einstellung konnte nicht in die Datei 'system.ini' "
+                              "geschrieben werden (ist sie schreibgeschützt ?). Die bisherige "
+                              "Einstellung bleibt erhalten !"));
+        return;
+    }
+    melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
+    laden();
 }
 
 void glycerinsetup_fenster::dichteAendern() {
-    const auto antwort = umgebung().dialoge.eingabe(
-        this, QStringLiteral("Bitte geben Sie die neue Glycerindichte ein !"),
-        QStringLiteral("Dichte ändern !"));
-    if (!antwort || antwort->isEmpty())
-        return;
+    const auto getippt = fragen(QStringLiteral("Bitte geben Sie die neue Glycerindichte ein !"),
+                                QStringLiteral("Dichte ändern !"));
     // The numeric test runs on the answer as typed; one that is no number once its points
     // became commas ("1.000,5") is dropped as silently.
-    const std::string getippt = antwort->toStdString();
-    const std::string mit_komma = punkt_zu_komma(getippt);
-    if (!ist_zahl(getippt) || !ist_zahl(mit_komma))
+    if (!getippt || !ist_zahl(*getippt))
+        return;
+    const std::string mit_komma = punkt_zu_komma(*getippt);
+    if (!ist_zahl(mit_komma))
         return;
 
     // Typed in g/cm3, kept in the file as kg/m3.
@@ -108,32 +119,18 @@ void glycerinsetup_fenster::dichteAendern() {
     const double wert = kg_pro_m3.empty() ? produkt : zahl_lesen(kg_pro_m3);
     if (!inGrenzen(wert, dichte_bereich, QStringLiteral("Die Glycerindichte")))
         return;
-    if (!glycerindichte_speichern(umgebung().verzeichnis, umgebung().speicher, kg_pro_m3)) {
-        schreibfehlerMelden();
-        return;
-    }
-    melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
-    laden();
+    gespeichert(glycerindichte_speichern(umgebung().verzeichnis, umgebung().speicher, kg_pro_m3));
 }
 
 void glycerinsetup_fenster::masseAendern() {
-    const auto antwort = umgebung().dialoge.eingabe(
-        this, QStringLiteral("Bitte geben Sie die neue zul. Gesamtmasse in kg ein !"),
-        QStringLiteral("Gesamtmasse ändern !"));
-    if (!antwort || antwort->isEmpty())
-        return;
-    std::string text = antwort->toStdString();
-    if (!ist_zahl(text))
+    auto text = fragen(QStringLiteral("Bitte geben Sie die neue zul. Gesamtmasse in kg ein !"),
+                       QStringLiteral("Gesamtmasse ändern !"));
+    if (!text || !ist_zahl(*text))
         return;
 
     // Whole kilograms: every separator typed counts as grouping.
-    std::erase_if(text, [](char c) { return c == '.' || c == ','; });
-    if (!inGrenzen(zahl_lesen(text), masse_bereich, QStringLiteral("Die Gesamtmasse")))
+    std::erase_if(*text, [](char c) { return c == '.' || c == ','; });
+    if (!inGrenzen(zahl_lesen(*text), masse_bereich, QStringLiteral("Die Gesamtmasse")))
         return;
-    if (!gesamtmasse_speichern(umgebung().verzeichnis, umgebung().speicher, text)) {
-        schreibfehlerMelden();
-        return;
-    }
-    melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
-    laden();
+    gespeichert(gesamtmasse_speichern(umgebung().verzeichnis, umgebung().speicher, *text));
 }
