@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -521,6 +522,24 @@ TEST_F(Chargenfenster, FelderTragenDenNamenIhrerBeschriftung) {
         ASSERT_NE(titel, nullptr) << name;
         EXPECT_EQ(titel->buddy(), feld(name)) << name;
     }
+    // Every Alt key leads to one place only.
+    std::map<QChar, QString> buchstaben;
+    auto merken = [&](const QString& text) {
+        const qsizetype i = text.indexOf(QLatin1Char('&'));
+        if (i < 0 || i + 1 >= text.size())
+            return;
+        const QChar b = text.at(i + 1).toLower();
+        EXPECT_EQ(buchstaben.count(b), 0u)
+            << text.toStdString() << " and " << buchstaben[b].toStdString();
+        buchstaben[b] = text;
+    };
+    for (const QPushButton* k : fenster->findChildren<QPushButton*>())
+        merken(k->text());
+    for (const QLabel* l : fenster->findChildren<QLabel*>())
+        if (l->buddy())
+            merken(l->text());
+    EXPECT_GE(buchstaben.size(), 8u);
+
     EXPECT_EQ(fenster->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(fenster->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(feld("poz")->palette().color(QPalette::Text), QColor(Qt::black));

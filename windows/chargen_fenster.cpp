@@ -20,6 +20,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QTimer>
@@ -30,7 +33,7 @@
 
 namespace {
 
-constexpr int feldbreite = 78;
+constexpr int feldbreite = 70;
 
 enum Spalte { spalte_nummer, spalte_datum, spalte_quelle, spalte_ffa, spalte_zustand };
 
@@ -47,7 +50,7 @@ QPushButton* fensterknopf(const QString& name, const QString& text, QWidget* elt
 
 QLabel* wertanzeige(const QString& name, const QString& bedeutung, QWidget* eltern) {
     QLabel* l = ergebnisfeld(name, eltern);
-    l->setMinimumWidth(feldbreite + 20);
+    l->setMinimumWidth(feldbreite + 16);
     l->setAccessibleName(bedeutung);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return l;
@@ -57,6 +60,25 @@ void zeigen(QLabel* feld, const QString& text) {
     feld->setText(text);
     feld->setAccessibleDescription(text);
 }
+
+// A scroll area that asks for the whole of its content, so the window opens as large as the
+// batch needs and scrolls only when the screen is smaller.
+class Rollflaeche : public QScrollArea {
+public:
+    explicit Rollflaeche(QWidget* eltern)
+        : QScrollArea(eltern) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        // Room for both scroll bars, so that neither is needed at that size.
+        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(),
+                                            horizontalScrollBar()->sizeHint().height());
+    }
+};
 
 // Characters that no file name on the user's systems may hold.
 QString dateiname_aus(const QString& nummer) {
@@ -83,7 +105,13 @@ chargen_fenster::chargen_fenster(Umgebung& umgebung)
     listeFuellen(0);
     quellenAuffrischen();
     neueCharge();
-    resize(sizeHint());
+    // The whole batch at once where the screen has room for it, measured in the fonts and
+    // style it will be shown in.
+    ensurePolished();
+    QSize groesse = sizeHint();
+    if (const QScreen* schirm = screen())
+        groesse = groesse.boundedTo(schirm->availableGeometry().size() - QSize(16, 48));
+    resize(groesse);
     m_nummer->setFocus();
 }
 
@@ -125,7 +153,7 @@ QWidget* chargen_fenster::listeBauen() {
     auto* spalte = new QVBoxLayout(bereich);
 
     QLabel* such_text =
-        beschriftung(QStringLiteral("suche_text"), QStringLiteral("&Suchen:"), bereich);
+        beschriftung(QStringLiteral("suche_text"), QStringLiteral("Such&en:"), bereich);
     m_suche = new QLineEdit(bereich);
     m_suche->setObjectName(QStringLiteral("suche"));
     m_suche->setPlaceholderText(QStringLiteral("Nummer oder Ölquelle"));
@@ -153,7 +181,9 @@ QWidget* chargen_fenster::listeBauen() {
     m_liste->header()->setSectionResizeMode(spalte_quelle, QHeaderView::Stretch);
     for (int s : {spalte_nummer, spalte_datum, spalte_ffa, spalte_zustand})
         m_liste->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
-    m_liste->setMinimumWidth(400);
+    m_liste->setMinimumWidth(370);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setTextElideMode(Qt::ElideRight);
     spalte->addWidget(m_liste, 1);
     return bereich;
 }
@@ -194,7 +224,7 @@ QWidget* chargen_fenster::chargeBauen() {
     };
     m_nummer = new QLineEdit(kopf);
     m_nummer->setObjectName(QStringLiteral("nummer"));
-    beschriftet(m_nummer, QStringLiteral("nummer"), QStringLiteral("Chargen&nummer"), 0);
+    beschriftet(m_nummer, QStringLiteral("nummer"), QStringLiteral("&Chargennummer"), 0);
     k->addWidget(m_nummer, 0, 1, 1, 2);
     m_datum = new QDateEdit(kopf);
     m_datum->setObjectName(QStringLiteral("datum"));
@@ -258,8 +288,8 @@ QWidget* chargen_fenster::chargeBauen() {
     m_notizen->setTabChangesFocus(true);
     m_notizen->setMinimumHeight(60);
     notiz_text->setBuddy(m_notizen);
-    r->addWidget(notiz_text, 1, 0, Qt::AlignTop);
-    r->addWidget(m_notizen, 1, 1, 1, 2);
+    r->addWidget(notiz_text, 1, 0, 1, 3);
+    r->addWidget(m_notizen, 2, 0, 1, 3);
     r->setColumnStretch(2, 1);
 
     raster->addWidget(kopf, 0, 0);
@@ -283,7 +313,7 @@ QWidget* chargen_fenster::titrationBauen(const char* art, const QString& titel,
         QLabel* kopf =
             beschriftung(QStringLiteral("%1_kopf_%2").arg(a).arg(s + 1), spalten[s], kasten);
         kopf->setWordWrap(true);
-        kopf->setFixedWidth(feldbreite + 12);
+        kopf->setFixedWidth(feldbreite + 8);
         raster->addWidget(kopf, 0, s + 1, Qt::AlignBottom);
     }
     raster->addWidget(
@@ -324,6 +354,7 @@ QWidget* chargen_fenster::titrationBauen(const char* art, const QString& titel,
     QPalette rot = block.warnung->palette();
     rot.setColor(QPalette::WindowText, QColor(150, 0, 0));
     block.warnung->setPalette(rot);
+    block.warnung->setWordWrap(true);
     raster->addWidget(block.warnung, max_titrationen + 2, 0, 1, 5);
     return kasten;
 }
@@ -345,7 +376,7 @@ QWidget* chargen_fenster::stufenBauen() {
             const QString text = QString::fromUtf8(reihen[i].second);
             raster->addWidget(beschriftung(name + QStringLiteral("_text"), text, kasten), zeile, 0);
             *ziele[i] = wertanzeige(name, QStringLiteral("%1: %2").arg(titel, text), kasten);
-            (*ziele[i])->setMinimumWidth(190);
+            (*ziele[i])->setMinimumWidth(160);
             raster->addWidget(*ziele[i], zeile, 1, 1, 2);
             ++zeile;
         }
@@ -396,7 +427,11 @@ void chargen_fenster::anordnen(QWidget* liste, QWidget* charge, QWidget* knoepfe
     aussen->setContentsMargins(10, 10, 10, 10);
     auto* oben = new QHBoxLayout;
     oben->addWidget(liste, 2);
-    oben->addWidget(charge, 5);
+    // On a small screen the batch scrolls; the buttons and the list stay in view.
+    auto* rolle = new Rollflaeche(this);
+    rolle->setObjectName(QStringLiteral("rolle"));
+    rolle->setWidget(charge);
+    oben->addWidget(rolle, 5);
     aussen->addLayout(oben, 1);
     aussen->addWidget(knoepfe);
 
@@ -615,8 +650,8 @@ void chargen_fenster::neuRechnen() {
         const std::optional<double> mittel = titrationsmittel(ergebnisse);
         zeigen(b.mittel, mittel ? zahl_text(*mittel) + einheit : QString());
         zeigen(b.warnung, titration_wiederholen(ergebnisse)
-                              ? QStringLiteral("Titration wiederholen: die Ergebnisse weichen "
-                                               "mehr als 5 % vom Mittelwert ab")
+                              ? QStringLiteral("Titration wiederholen (Abweichung über 5 % "
+                                               "vom Mittelwert)")
                               : QString());
         return mittel;
     };
