@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTime>
 #include <QTranslator>
@@ -54,6 +57,28 @@ std::optional<QString> QtDialoge::eingabe(QWidget* eltern, const QString& auffor
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
+}
+
+std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString& titel,
+                                                 const QString& vorschlag, const QString& filter) {
+    // Qt's own dialog: the same German texts on every desktop, and it asks before it lets an
+    // existing file be replaced.
+    QFileDialog box(eltern, titel, vorschlag, filter);
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
+    box.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    box.selectFile(vorschlag);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
+}
+
+bool QtDialoge::druckdialog(QWidget* eltern, QPrinter& drucker) {
+    QPrintDialog box(&drucker, eltern);
+    box.setWindowTitle(QStringLiteral("Drucken"));
+    return box.exec() == QDialog::Accepted;
 }
 
 void QtShell::oeffnen(const QString& ziel) {

@@ -13,6 +13,9 @@ public:
     bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
+    std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,
+                                          const QString& vorschlag, const QString& filter) override;
+    bool druckdialog(QWidget* eltern, QPrinter& drucker) override;
 };
 
 class QtShell : public Shell {

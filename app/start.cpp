@@ -7,6 +7,7 @@
 #include "windows/Bausteine.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/chargen_fenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -159,6 +160,8 @@ void start::menuesBauen() {
 
     QMenu* programm = leiste->addMenu(QStringLiteral("Pr&ogramm"));
     programm->setObjectName(QStringLiteral("leiste"));
+    benennen(programm->addAction(QStringLiteral("&Chargen"), this, &start::chargenKlick),
+             "chargen");
     benennen(programm->addAction(QStringLiteral("be&enden"), this, &QWidget::close), "beenden");
 
     QMenu* einstellung = leiste->addMenu(QStringLiteral("&Einstellungen"));
@@ -229,6 +232,8 @@ bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
                 break;
             }
         }
+        if (zeichen == QLatin1String("c"))
+            chargenKlick();
         // The key also goes into Text1, which nobody reads.
     }
     return QMainWindow::eventFilter(objekt, ereignis);
@@ -299,6 +304,10 @@ void start::glycerinsetupKlick() {
 
 void start::ueberKlick() {
     kindOeffnen([this] { return new info_fenster(m_umgebung); });
+}
+
+void start::chargenKlick() {
+    kindOeffnen([this] { return new chargen_fenster(m_umgebung); });
 }
 
 void start::versionKlick() {

@@ -66,6 +66,7 @@ private:
     void hilfeKlick();
     void ueberKlick();
     void versionKlick();
+    void chargenKlick();
 
     Umgebung& m_umgebung;
     Twipsposition m_position;

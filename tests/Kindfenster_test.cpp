@@ -7,6 +7,7 @@
 #include "tests/support/Zeilenname.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/chargen_fenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -63,6 +64,7 @@ const Kind kinder[] = {
      Rueckkehr::schlicht},
     {"version_fenster", [](Fensterprobe& p) { return p.oeffnen<version_fenster>(); },
      Rueckkehr::schlicht},
+    {"chargen", [](Fensterprobe& p) { return p.oeffnen<chargen_fenster>(); }, Rueckkehr::voll},
 };
 
 class JedesKindfenster : public testing::TestWithParam<Kind> {

@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+
+#include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +128,47 @@ TEST(Eingabe, EchteBoxGibtDenTextOderBeiAbbrechenNichts) {
         box->reject();
     });
     EXPECT_EQ(dialoge.eingabe(nullptr, QStringLiteral("?"), QStringLiteral("T")), std::nullopt);
+}
+
+TEST(DateiSpeichern, EchterDialogMitVorschlagGibtDieGewaehlteDatei) {
+    Testordner ordner;
+    const QString vorschlag = QString::fromStdString((ordner / "Charge 2026-001.pdf").string());
+    const QString gewaehlt = QString::fromStdString((ordner / "anders.pdf").string());
+    QtDialoge dialoge;
+    QString titel, datei, knopf;
+    bool speichern = false;
+    sobaldOffen<QFileDialog>([&](QFileDialog* box) {
+        titel = box->windowTitle();
+        speichern = box->acceptMode() == QFileDialog::AcceptSave;
+        datei = box->selectedFiles().value(0);
+        knopf = box->labelText(QFileDialog::Accept);
+        box->selectFile(gewaehlt);
+        // The dialog's own accept step, as its "Speichern" button runs it.
+        QMetaObject::invokeMethod(box, "accept");
+    });
+    const auto antwort = dialoge.dateiSpeichern(nullptr, QStringLiteral("Als PDF speichern"),
+                                                vorschlag, QStringLiteral("PDF-Dateien (*.pdf)"));
+    EXPECT_EQ(titel, QStringLiteral("Als PDF speichern"));
+    EXPECT_TRUE(speichern);
+    EXPECT_EQ(datei, vorschlag);
+    EXPECT_EQ(knopf, QStringLiteral("Speichern"));
+    EXPECT_EQ(antwort, gewaehlt);
+
+    sobaldOffen<QFileDialog>([](QFileDialog* box) { box->reject(); });
+    EXPECT_EQ(dialoge.dateiSpeichern(nullptr, QStringLiteral("T"), vorschlag, QString()),
+              std::nullopt);
+}
+
+TEST(Druckdialog, EchterDialogFuerDenDruckerUndAbbrechen) {
+    QtDialoge dialoge;
+    QPrinter drucker;
+    QPrinter* gezeigt = nullptr;
+    sobaldOffen<QPrintDialog>([&](QPrintDialog* box) {
+        gezeigt = box->printer();
+        box->reject();
+    });
+    EXPECT_FALSE(dialoge.druckdialog(nullptr, drucker));
+    EXPECT_EQ(gezeigt, &drucker);
 }
 
 TEST(QtDeutsch, DasKontextmenueEinesTextfeldsIstDeutsch) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // What a window needs of the platform. Windows never open a message box, an input box or the
@@ -27,6 +28,13 @@ public:
     // A modal input box without default text; nothing on Cancel.
     virtual std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                            const QString& titel) = 0;
+    // A modal question for the file to write, starting from the proposed path, showing the
+    // files of the filter ("PDF-Dateien (*.pdf)"); nothing on Cancel.
+    virtual std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,
+                                                  const QString& vorschlag,
+                                                  const QString& filter) = 0;
+    // The modal print dialog, which sets up the printer; true when the user chose to print.
+    virtual bool druckdialog(QWidget* eltern, QPrinter& drucker) = 0;
 };
 
 class Shell {

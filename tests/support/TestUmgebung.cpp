@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +39,34 @@ std::optional<QString> TestDialoge::eingabe(QWidget*, const QString& aufforderun
     antwort.swap(eingaben.front());
     eingaben.pop_front();
     return antwort;
+}
+
+std::optional<QString> TestDialoge::dateiSpeichern(QWidget*, const QString& titel,
+                                                   const QString& vorschlag, const QString&) {
+    aufrufe.push_back({Art::datei, vorschlag, titel, Symbol::keins});
+    if (dateien.empty()) {
+        ADD_FAILURE() << "unexpected file question: " << titel.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> antwort;
+    antwort.swap(dateien.front());
+    dateien.pop_front();
+    return antwort;
+}
+
+bool TestDialoge::druckdialog(QWidget*, QPrinter& drucker) {
+    aufrufe.push_back({Art::drucken, drucker.docName(), QString(), Symbol::keins});
+    if (drucke.empty()) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    const std::optional<QString> datei = drucke.front();
+    drucke.pop_front();
+    if (!datei)
+        return false;
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(*datei);
+    return true;
 }
 
 std::vector<TestDialoge::Aufruf> TestDialoge::nur(Art art) const {

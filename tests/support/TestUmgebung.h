@@ -25,10 +25,10 @@ void PrintTo(const QString& text, std::ostream* os);
 // test.
 class TestDialoge : public Dialoge {
 public:
-    enum class Art { meldung, frage, eingabe };
+    enum class Art { meldung, frage, eingabe, datei, drucken };
     struct Aufruf {
         Art art;
-        QString text; // the message, question or prompt
+        QString text; // the message, question or prompt; the proposed file
         QString titel;
         Symbol symbol = Symbol::keins;
     };
@@ -38,12 +38,18 @@ public:
     bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
+    std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,
+                                          const QString& vorschlag, const QString& filter) override;
+    // Prints into the next scripted PDF file, as the print dialog's "print to file" does.
+    bool druckdialog(QWidget* eltern, QPrinter& drucker) override;
 
     // The calls of one kind, in their order.
     std::vector<Aufruf> nur(Art art) const;
 
     std::deque<bool> antworten;                  // for questions: true is Yes
     std::deque<std::optional<QString>> eingaben; // for input boxes: nothing is Cancel
+    std::deque<std::optional<QString>> dateien;  // for file questions: nothing is Cancel
+    std::deque<std::optional<QString>> drucke;   // for print dialogs: a PDF file, nothing is Cancel
     std::vector<Aufruf> aufrufe;
 
     // Runs once when a message is shown, before it returns (the state of the window while the

@@ -1,0 +1,615 @@
+#include "journal/Chargenbuch.h"
+
+#include "calc/titration.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <atomic>
+#include <fstream>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the schema --------------------------------------------------------------------------
+
+// migrationen[v] takes a file of schema version v to v + 1. A released step is never changed:
+// a new version adds a step.
+const std::vector<std::vector<const char*>> migrationen = {
+    // 0 -> 1: batches and their titrations.
+    {
+        R"(CREATE TABLE charge (
+            id INTEGER PRIMARY KEY,
+            nummer TEXT NOT NULL UNIQUE CHECK (length(trim(nummer)) > 0),
+            datum TEXT NOT NULL,
+            oelquelle TEXT NOT NULL DEFAULT '',
+            oel_liter REAL,
+            dichte REAL,
+            notizen TEXT NOT NULL DEFAULT '',
+            zustand INTEGER NOT NULL DEFAULT 0 CHECK (zustand BETWEEN 0 AND 3),
+            peroxidzahl REAL,
+            methanolfaktor REAL,
+            temperatur_1 REAL,
+            temperatur_2 REAL,
+            glycerin_kg REAL,
+            erste_meth REAL,
+            erste_kat REAL,
+            erste_methabsolout REAL,
+            erste_kohabsolout REAL,
+            zweite_meth REAL,
+            zweite_kat REAL,
+            zweite_methabsolout REAL,
+            zweite_kohabsolout REAL))",
+        R"(CREATE TABLE titration (
+            id INTEGER PRIMARY KEY,
+            charge_id INTEGER NOT NULL REFERENCES charge(id) ON DELETE CASCADE,
+            art TEXT NOT NULL CHECK (art IN ('ffa', 'kat')),
+            position INTEGER NOT NULL CHECK (position BETWEEN 1 AND 3),
+            einwaage REAL NOT NULL,
+            normalitaet REAL NOT NULL,
+            menge REAL NOT NULL,
+            ergebnis REAL NOT NULL,
+            UNIQUE (charge_id, art, position)))",
+        "CREATE INDEX charge_datum ON charge(datum)",
+    },
+};
+
+QString neuer_verbindungsname() {
+    static std::atomic<unsigned long long> zaehler{0};
+    return QStringLiteral("chargenbuch-%1").arg(++zaehler);
+}
+
+QString pfadtext(const fs::path& pfad) {
+    return QString::fromStdString(pfad.string());
+}
+
+// A file or folder without any write bit counts as read-only, also for root.
+bool ohne_schreibrecht(const fs::path& pfad) {
+    struct stat st {};
+    return ::stat(pfad.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+// Sets up a read-only connection. A WAL file needs its shared-memory file beside it; in a
+// folder we may not write, with no -wal file left over, the main file holds everything and is
+// opened as immutable, which needs neither.
+void lesend_verbinden(QSqlDatabase& db, const fs::path& datei,
+                      std::chrono::milliseconds wartezeit) {
+    std::error_code ec;
+    QString optionen =
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(wartezeit.count());
+    if (ohne_schreibrecht(datei.parent_path()) && !fs::exists(datei.string() + "-wal", ec)) {
+        db.setDatabaseName(QUrl::fromLocalFile(pfadtext(datei)).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+        optionen += QStringLiteral(";QSQLITE_OPEN_URI");
+    } else {
+        db.setDatabaseName(pfadtext(datei));
+    }
+    db.setConnectOptions(optionen);
+}
+
+// SQLite's primary result code of a failed statement.
+int sqlite_code(const QSqlError& fehler) {
+    bool ok = false;
+    const int code = fehler.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+QString grund_von(const QSqlError& fehler) {
+    switch (sqlite_code(fehler)) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt. Bitte "
+                              "versuchen Sie es gleich noch einmal.");
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 23: // SQLITE_AUTH
+        return QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt.");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("Der Datenträger ist voll.");
+    case 10: // SQLITE_IOERR
+        return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.");
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("Die Datei ist beschädigt.");
+    default:
+        return QStringLiteral("Die Datenbank meldet: %1").arg(fehler.text());
+    }
+}
+
+std::optional<double> wert_oder_nichts(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+QVariant als_variant(std::optional<double> wert) {
+    return wert ? QVariant(*wert) : QVariant(QMetaType::fromType<double>());
+}
+
+QString als_text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+Chargenbuch::Chargenbuch(const fs::path& ordner, std::chrono::milliseconds wartezeit)
+    : m_datei(ordner / dateiname)
+    , m_verbindung(neuer_verbindungsname())
+    , m_wartezeit(wartezeit) {
+    std::error_code ec;
+    if (!fs::is_directory(ordner, ec)) {
+        fs::create_directories(ordner, ec);
+        if (ec) {
+            m_zustandsmeldung =
+                QStringLiteral("Der Ordner '%1' für das Chargenbuch kann nicht angelegt werden.")
+                    .arg(pfadtext(ordner));
+            return;
+        }
+    }
+    m_nur_lesen = ohne_schreibrecht(ordner) || ohne_schreibrecht(m_datei);
+    if (!pruefen())
+        return;
+    m_offen = oeffnen();
+    if (m_offen && m_nur_lesen)
+        m_zustandsmeldung =
+            QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt: Chargen können gelesen, "
+                           "aber nicht gespeichert werden.")
+                .arg(pfadtext(m_datei));
+}
+
+Chargenbuch::~Chargenbuch() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(m_verbindung))
+        QSqlDatabase::removeDatabase(m_verbindung);
+}
+
+// Looks at an existing file without writing to it: the SQLite header first, then, through a
+// read-only connection (which never checkpoints nor rolls back into the file), the
+// application id, the schema version and the page structure.
+bool Chargenbuch::pruefen() {
+    const QString fremd =
+        QStringLiteral("Die Datei '%1' ist kein Chargenbuch dieses Programms oder ist beschädigt. "
+                       "Sie bleibt unverändert; das Chargenbuch kann nicht benutzt werden, bis "
+                       "die Datei ersetzt oder entfernt ist.")
+            .arg(pfadtext(m_datei));
+    std::error_code ec;
+    const fs::file_status status = fs::status(m_datei, ec);
+    if (!fs::exists(status))
+        return true;
+    if (!fs::is_regular_file(status)) {
+        m_zustandsmeldung = fremd;
+        return false;
+    }
+    const auto groesse = fs::file_size(m_datei, ec);
+    if (ec) {
+        m_zustandsmeldung =
+            QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfadtext(m_datei));
+        return false;
+    }
+    if (groesse > 0) {
+        static constexpr char kopf[] = "SQLite format 3";
+        char gelesen[sizeof kopf] = {};
+        std::ifstream ein(m_datei, std::ios::binary);
+        if (groesse < 100 || !ein.read(gelesen, sizeof gelesen) ||
+            !std::equal(std::begin(kopf), std::end(kopf), std::begin(gelesen))) {
+            m_zustandsmeldung = fremd;
+            return false;
+        }
+    }
+
+    const QString name = m_verbindung + QStringLiteral("-pruefung");
+    bool gut = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        lesend_verbinden(db, m_datei, m_wartezeit);
+        if (!db.isValid()) {
+            m_zustandsmeldung = QStringLiteral("Der SQLite-Treiber von Qt fehlt (Paket "
+                                               "libqt6sql6-sqlite); das Chargenbuch kann nicht "
+                                               "geöffnet werden.");
+        } else if (!db.open()) {
+            m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. %2")
+                                    .arg(pfadtext(m_datei), grund_von(db.lastError()));
+        } else {
+            QSqlQuery q(db);
+            auto zahl = [&](const QString& sql) -> std::optional<long long> {
+                if (!q.exec(sql) || !q.next())
+                    return std::nullopt;
+                return q.value(0).toLongLong();
+            };
+            const auto kennung = zahl(QStringLiteral("PRAGMA application_id"));
+            const auto version = zahl(QStringLiteral("PRAGMA user_version"));
+            const auto objekte = zahl(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            const bool gelesen = kennung && version && objekte;
+            const bool heil = gelesen && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                              q.value(0).toString() == QStringLiteral("ok") && !q.next();
+            const int code = sqlite_code(q.lastError());
+            if (!heil && code != -1 && code != 11 && code != 26) {
+                // Not the file's fault (locked, no permission to read, no room for the
+                // shared-memory file): say why, and leave the file alone as well.
+                m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. "
+                                                   "%2 Sie bleibt unverändert.")
+                                        .arg(pfadtext(m_datei), grund_von(q.lastError()));
+            } else if (!heil) {
+                m_zustandsmeldung = fremd;
+            } else if (*kennung == anwendungskennung && *version > schemaversion) {
+                m_zustandsmeldung =
+                    QStringLiteral("Das Chargenbuch '%1' stammt von einer neueren Version dieses "
+                                   "Programms. Es bleibt unverändert; bitte benutzen Sie die "
+                                   "neuere Version.")
+                        .arg(pfadtext(m_datei));
+            } else if ((*kennung == anwendungskennung && *version >= 1) ||
+                       (*kennung == 0 && *version == 0 && *objekte == 0)) {
+                gut = true;
+            } else {
+                m_zustandsmeldung = fremd;
+            }
+            q.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return gut;
+}
+
+bool Chargenbuch::oeffnen() {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_verbindung);
+    if (!db.isValid()) {
+        m_zustandsmeldung = QStringLiteral("Der SQLite-Treiber von Qt fehlt (Paket "
+                                           "libqt6sql6-sqlite); das Chargenbuch kann nicht "
+                                           "geöffnet werden.");
+        return false;
+    }
+    std::error_code ec;
+    const bool neu = !fs::exists(m_datei, ec);
+    if (neu && m_nur_lesen) {
+        m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht angelegt werden: "
+                                           "der Ordner ist schreibgeschützt.")
+                                .arg(pfadtext(m_datei));
+        return false;
+    }
+    if (m_nur_lesen) {
+        lesend_verbinden(db, m_datei, m_wartezeit);
+    } else {
+        db.setDatabaseName(pfadtext(m_datei));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_wartezeit.count()));
+    }
+    if (!db.open()) {
+        m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
+                                .arg(pfadtext(m_datei), grund_von(db.lastError()));
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!m_nur_lesen) {
+        // Readers never wait for the writer, and a crash never leaves a half-written batch.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
+            q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
+            m_zustandsmeldung =
+                QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
+                    .arg(pfadtext(m_datei), grund_von(q.lastError()));
+            return false;
+        }
+        q.finish();
+    }
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
+        m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
+                                .arg(pfadtext(m_datei), grund_von(q.lastError()));
+        return false;
+    }
+    if (m_nur_lesen) {
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next() ||
+            q.value(0).toInt() != schemaversion) {
+            m_zustandsmeldung =
+                QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt und kann deshalb nicht "
+                               "auf den Stand dieses Programms gebracht werden.")
+                    .arg(pfadtext(m_datei));
+            return false;
+        }
+        return true;
+    }
+    return migrieren();
+}
+
+// Brings the schema up to schemaversion in one transaction: all steps or none.
+bool Chargenbuch::migrieren() {
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    QSqlQuery q(db);
+    auto fehlgeschlagen = [&](const QSqlError& fehler) {
+        m_zustandsmeldung =
+            QStringLiteral("Das Chargenbuch '%1' kann nicht eingerichtet werden. %2")
+                .arg(pfadtext(m_datei), grund_von(fehler));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fehlgeschlagen(q.lastError());
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return fehlgeschlagen(q.lastError());
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version == schemaversion) {
+        if (!q.exec(QStringLiteral("COMMIT")))
+            return fehlgeschlagen(q.lastError());
+        return true;
+    }
+    for (int v = version; v < schemaversion; ++v)
+        for (const char* sql : migrationen[static_cast<std::size_t>(v)])
+            if (!q.exec(QString::fromUtf8(sql)))
+                return fehlgeschlagen(q.lastError());
+    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(anwendungskennung)) ||
+        !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaversion)) ||
+        !q.exec(QStringLiteral("COMMIT")))
+        return fehlgeschlagen(q.lastError());
+    return true;
+}
+
+bool Chargenbuch::schreibfehler(const QString& grund) {
+    m_fehler = QStringLiteral("Die Charge wurde nicht gespeichert. %1").arg(grund);
+    return false;
+}
+
+bool Chargenbuch::speichern(Charge& charge) {
+    m_fehler.clear();
+    if (!m_offen)
+        return schreibfehler(m_zustandsmeldung);
+    if (m_nur_lesen)
+        return schreibfehler(
+            QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
+    const QString nummer = als_text(charge.nummer).trimmed();
+    if (nummer.isEmpty())
+        return schreibfehler(QStringLiteral("Die Chargennummer fehlt."));
+    if (!QDate::fromString(als_text(charge.datum), Qt::ISODate).isValid())
+        return schreibfehler(
+            QStringLiteral("Das Datum '%1' ist kein gültiges Datum.").arg(als_text(charge.datum)));
+    if (charge.ffa.size() > max_titrationen || charge.kat.size() > max_titrationen)
+        return schreibfehler(QStringLiteral("Eine Charge hat höchstens %1 Titrationen je Art.")
+                                 .arg(max_titrationen));
+
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    QSqlQuery q(db);
+    auto abbrechen = [&](const QString& grund) {
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return schreibfehler(grund);
+    };
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return schreibfehler(grund_von(q.lastError()));
+
+    q.prepare(QStringLiteral("SELECT id FROM charge WHERE nummer = ? AND id <> ?"));
+    q.addBindValue(nummer);
+    q.addBindValue(charge.id);
+    if (!q.exec())
+        return abbrechen(grund_von(q.lastError()));
+    if (q.next())
+        return abbrechen(QStringLiteral("Die Chargennummer '%1' ist schon vergeben.").arg(nummer));
+    q.finish();
+
+    const QString spalten = QStringLiteral(
+        "nummer, datum, oelquelle, oel_liter, dichte, notizen, zustand, peroxidzahl, "
+        "methanolfaktor, temperatur_1, temperatur_2, glycerin_kg, erste_meth, erste_kat, "
+        "erste_methabsolout, erste_kohabsolout, zweite_meth, zweite_kat, zweite_methabsolout, "
+        "zweite_kohabsolout");
+    if (charge.id == 0)
+        q.prepare(QStringLiteral("INSERT INTO charge (%1) VALUES "
+                                 "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(spalten));
+    else
+        q.prepare(QStringLiteral(
+            "UPDATE charge SET nummer = ?, datum = ?, oelquelle = ?, oel_liter = ?, dichte = ?, "
+            "notizen = ?, zustand = ?, peroxidzahl = ?, methanolfaktor = ?, temperatur_1 = ?, "
+            "temperatur_2 = ?, glycerin_kg = ?, erste_meth = ?, erste_kat = ?, "
+            "erste_methabsolout = ?, erste_kohabsolout = ?, zweite_meth = ?, zweite_kat = ?, "
+            "zweite_methabsolout = ?, zweite_kohabsolout = ? WHERE id = ?"));
+    auto stufe = [&](const std::optional<Umesterung>& u) {
+        q.addBindValue(als_variant(u ? std::optional(u->meth) : std::nullopt));
+        q.addBindValue(als_variant(u ? std::optional(u->kat) : std::nullopt));
+        q.addBindValue(als_variant(u ? std::optional(u->methabsolout) : std::nullopt));
+        q.addBindValue(als_variant(u ? std::optional(u->kohabsolout) : std::nullopt));
+    };
+    q.addBindValue(nummer);
+    q.addBindValue(als_text(charge.datum));
+    q.addBindValue(als_text(charge.oelquelle));
+    q.addBindValue(als_variant(charge.oel_liter));
+    q.addBindValue(als_variant(charge.dichte));
+    q.addBindValue(als_text(charge.notizen));
+    q.addBindValue(static_cast<int>(charge.zustand));
+    q.addBindValue(als_variant(charge.peroxidzahl));
+    q.addBindValue(als_variant(charge.methanolfaktor));
+    q.addBindValue(als_variant(charge.temperatur_1));
+    q.addBindValue(als_variant(charge.temperatur_2));
+    q.addBindValue(als_variant(charge.glycerin_kg));
+    stufe(charge.erste);
+    stufe(charge.zweite);
+    if (charge.id != 0)
+        q.addBindValue(charge.id);
+    if (!q.exec())
+        return abbrechen(grund_von(q.lastError()));
+    if (charge.id != 0 && q.numRowsAffected() != 1)
+        return abbrechen(QStringLiteral("Die Charge ist nicht mehr im Chargenbuch."));
+    const long long id = charge.id != 0 ? charge.id : q.lastInsertId().toLongLong();
+
+    q.prepare(QStringLiteral("DELETE FROM titration WHERE charge_id = ?"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return abbrechen(grund_von(q.lastError()));
+    auto titrationen = [&](const char* art, const std::vector<Titrationseingabe>& liste,
+                           double (*rechnung)(double, double, double)) {
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const Titrationseingabe& t = liste[i];
+            q.prepare(QStringLiteral("INSERT INTO titration (charge_id, art, position, einwaage, "
+                                     "normalitaet, menge, ergebnis) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            q.addBindValue(id);
+            q.addBindValue(QString::fromLatin1(art));
+            q.addBindValue(static_cast<int>(i) + 1);
+            q.addBindValue(t.einwaage);
+            q.addBindValue(t.normalitaet);
+            q.addBindValue(t.menge);
+            q.addBindValue(rechnung(t.einwaage, t.normalitaet, t.menge));
+            if (!q.exec())
+                return false;
+        }
+        return true;
+    };
+    if (!titrationen("ffa", charge.ffa, ffa_berechnen) ||
+        !titrationen("kat", charge.kat, kat_berechnen))
+        return abbrechen(grund_von(q.lastError()));
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return abbrechen(grund_von(q.lastError()));
+    charge.id = id;
+    charge.nummer = nummer.toStdString();
+    return true;
+}
+
+std::optional<Charge> Chargenbuch::laden(long long id) {
+    m_fehler.clear();
+    if (!m_offen) {
+        m_fehler = m_zustandsmeldung;
+        return std::nullopt;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    auto lesefehler = [&](const QString& grund) -> std::optional<Charge> {
+        m_fehler = QStringLiteral("Die Charge kann nicht gelesen werden. %1").arg(grund);
+        return std::nullopt;
+    };
+    // One read transaction, so the batch and its titrations are of the same moment.
+    {
+        QSqlQuery anfang(db);
+        if (!anfang.exec(QStringLiteral("BEGIN")))
+            return lesefehler(grund_von(anfang.lastError()));
+    }
+    struct Ende {
+        QSqlDatabase& db;
+        ~Ende() { QSqlQuery(db).exec(QStringLiteral("COMMIT")); }
+    } ende{db};
+    QSqlQuery q(db);
+
+    q.prepare(QStringLiteral(
+        "SELECT nummer, datum, oelquelle, oel_liter, dichte, notizen, zustand, peroxidzahl, "
+        "methanolfaktor, temperatur_1, temperatur_2, glycerin_kg, erste_meth, erste_kat, "
+        "erste_methabsolout, erste_kohabsolout, zweite_meth, zweite_kat, zweite_methabsolout, "
+        "zweite_kohabsolout FROM charge WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return lesefehler(grund_von(q.lastError()));
+    if (!q.next())
+        return lesefehler(QStringLiteral("Es gibt sie nicht mehr."));
+    Charge c;
+    c.id = id;
+    c.nummer = q.value(0).toString().toStdString();
+    c.datum = q.value(1).toString().toStdString();
+    c.oelquelle = q.value(2).toString().toStdString();
+    c.oel_liter = wert_oder_nichts(q.value(3));
+    c.dichte = wert_oder_nichts(q.value(4));
+    c.notizen = q.value(5).toString().toStdString();
+    c.zustand = static_cast<Zustand>(q.value(6).toInt());
+    c.peroxidzahl = wert_oder_nichts(q.value(7));
+    c.methanolfaktor = wert_oder_nichts(q.value(8));
+    c.temperatur_1 = wert_oder_nichts(q.value(9));
+    c.temperatur_2 = wert_oder_nichts(q.value(10));
+    c.glycerin_kg = wert_oder_nichts(q.value(11));
+    auto stufe = [&](int erste_spalte) -> std::optional<Umesterung> {
+        if (q.value(erste_spalte).isNull())
+            return std::nullopt;
+        return Umesterung{q.value(erste_spalte).toDouble(), q.value(erste_spalte + 1).toDouble(),
+                          q.value(erste_spalte + 2).toDouble(),
+                          q.value(erste_spalte + 3).toDouble()};
+    };
+    c.erste = stufe(12);
+    c.zweite = stufe(16);
+    q.finish();
+
+    q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge FROM titration "
+                             "WHERE charge_id = ? ORDER BY art, position"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return lesefehler(grund_von(q.lastError()));
+    while (q.next()) {
+        const Titrationseingabe t{q.value(1).toDouble(), q.value(2).toDouble(),
+                                  q.value(3).toDouble()};
+        (q.value(0).toString() == QStringLiteral("ffa") ? c.ffa : c.kat).push_back(t);
+    }
+    return c;
+}
+
+std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
+    m_fehler.clear();
+    if (!m_offen) {
+        m_fehler = m_zustandsmeldung;
+        return std::nullopt;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    if (!q.exec(QStringLiteral(
+            "SELECT c.id, c.nummer, c.datum, c.oelquelle, c.zustand, t.ergebnis FROM charge c "
+            "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = 'ffa' "
+            "ORDER BY c.datum DESC, c.id DESC, t.position"))) {
+        m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
+                       .arg(grund_von(q.lastError()));
+        return std::nullopt;
+    }
+    std::vector<Chargenzeile> zeilen;
+    std::vector<double> ergebnisse;
+    auto abschliessen = [&] {
+        if (!zeilen.empty())
+            zeilen.back().ffa_mittel = titrationsmittel(ergebnisse);
+        ergebnisse.clear();
+    };
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        if (zeilen.empty() || zeilen.back().id != id) {
+            abschliessen();
+            Chargenzeile z;
+            z.id = id;
+            z.nummer = q.value(1).toString().toStdString();
+            z.datum = q.value(2).toString().toStdString();
+            z.oelquelle = q.value(3).toString().toStdString();
+            z.zustand = static_cast<Zustand>(q.value(4).toInt());
+            zeilen.push_back(std::move(z));
+        }
+        if (!q.value(5).isNull())
+            ergebnisse.push_back(q.value(5).toDouble());
+    }
+    abschliessen();
+    return zeilen;
+}
+
+std::vector<std::string> Chargenbuch::oelquellen() {
+    std::vector<std::string> quellen;
+    if (!m_offen)
+        return quellen;
+    QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    if (!q.exec(QStringLiteral("SELECT DISTINCT oelquelle FROM charge WHERE oelquelle <> '' "
+                               "ORDER BY oelquelle COLLATE NOCASE")))
+        return quellen;
+    while (q.next())
+        quellen.push_back(q.value(0).toString().toStdString());
+    return quellen;
+}
+
+std::optional<std::string> Chargenbuch::naechsteNummer(int jahr) {
+    m_fehler.clear();
+    std::vector<std::string> nummern;
+    if (m_offen) {
+        QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+        q.prepare(QStringLiteral("SELECT nummer FROM charge WHERE substr(nummer, 1, 5) = ?"));
+        q.addBindValue(QStringLiteral("%1-").arg(jahr));
+        if (!q.exec()) {
+            m_fehler = QStringLiteral("Die Chargennummern können nicht gelesen werden. %1")
+                           .arg(grund_von(q.lastError()));
+            return std::nullopt;
+        }
+        while (q.next())
+            nummern.push_back(q.value(0).toString().toStdString());
+    }
+    return naechste_chargennummer(jahr, nummern);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "calc/charge.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One line of the batch list.
+struct Chargenzeile {
+    long long id = 0;
+    std::string nummer;
+    std::string datum; // JJJJ-MM-TT
+    std::string oelquelle;
+    Zustand zustand = Zustand::angelegt;
+    std::optional<double> ffa_mittel;
+};
+
+// The batch journal: the SQLite file chargen.db in a folder the caller names.
+//
+// The file is ours only when SQLite says so: our application id and a schema version this
+// program knows. Anything else (not SQLite at all, damaged pages, another program's database,
+// a newer schema) is refused before a single byte is written, and the journal stays closed.
+// A file or folder without write permission is opened for reading only; the check is on the
+// permission bits, so that it holds for root as well.
+//
+// Every change is one transaction. A failed write rolls back, leaves what was stored as it was,
+// and leaves a German message in fehler().
+class Chargenbuch {
+public:
+    static constexpr const char* dateiname = "chargen.db";
+    // PRAGMA application_id of our files: "KaCh".
+    static constexpr std::int32_t anwendungskennung = 0x4B614368;
+    // PRAGMA user_version after all migrations.
+    static constexpr int schemaversion = 1;
+
+    explicit Chargenbuch(const std::filesystem::path& ordner,
+                         std::chrono::milliseconds wartezeit = std::chrono::seconds(5));
+    ~Chargenbuch();
+    Chargenbuch(const Chargenbuch&) = delete;
+    Chargenbuch& operator=(const Chargenbuch&) = delete;
+
+    // True when batches can be read.
+    bool offen() const { return m_offen; }
+    // True when batches can also be written.
+    bool schreibbar() const { return m_offen && !m_nur_lesen; }
+    // Why the journal is closed or read-only, else empty.
+    const QString& zustandsmeldung() const { return m_zustandsmeldung; }
+    // The message of the last operation that failed.
+    const QString& fehler() const { return m_fehler; }
+
+    const std::filesystem::path& datei() const { return m_datei; }
+    // The name of this instance's Qt SQL connection (one per instance).
+    const QString& verbindungsname() const { return m_verbindung; }
+
+    // Stores the batch: a new one (id 0) is inserted and gets its id, a stored one replaced
+    // together with its titrations. The number must not be empty nor another batch's, the date
+    // a valid JJJJ-MM-TT, at most three titrations of each kind.
+    bool speichern(Charge& charge);
+
+    std::optional<Charge> laden(long long id);
+
+    // Every batch, newest first (date, then the order they were created in).
+    std::optional<std::vector<Chargenzeile>> liste();
+
+    // The oil sources of earlier batches, each once, alphabetically.
+    std::vector<std::string> oelquellen();
+
+    // The next free number of the year (JJJJ-NNN).
+    std::optional<std::string> naechsteNummer(int jahr);
+
+private:
+    bool pruefen();
+    bool oeffnen();
+    bool migrieren();
+    bool schreibfehler(const QString& grund);
+
+    std::filesystem::path m_datei;
+    QString m_verbindung;
+    std::chrono::milliseconds m_wartezeit;
+    bool m_offen = false;
+    bool m_nur_lesen = false;
+    QString m_zustandsmeldung;
+    QString m_fehler;
+};

@@ -1,0 +1,641 @@
+#include "journal/Chargenbuch.h"
+
+#include "calc/titration.h"
+#include "tests/support/Testordner.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "tests/support/Zeilenname.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A batch with every field filled.
+Charge volle_charge(const std::string& nummer = "2026-001") {
+    Charge c;
+    c.nummer = nummer;
+    c.datum = "2026-03-14";
+    c.oelquelle = "Ölmühle Weber, Rapsöl";
+    c.oel_liter = 1087.5;
+    c.dichte = 0.915;
+    c.notizen = "Tank 2\nleicht trüb";
+    c.zustand = Zustand::erste_stufe;
+    c.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}, {9.9, 0.1, 9.8}};
+    c.kat = {{1, 0.1, 16}, {1.1, 0.1, 17.5}};
+    c.peroxidzahl = 5;
+    c.methanolfaktor = 220;
+    c.temperatur_1 = 50;
+    c.temperatur_2 = 45;
+    c.glycerin_kg = 118.4;
+    c.erste = erste_stufe(c);
+    c.zweite = zweite_stufe(c);
+    return c;
+}
+
+void erwarte_titrationen(const std::vector<Titrationseingabe>& ist,
+                         const std::vector<Titrationseingabe>& soll) {
+    ASSERT_EQ(ist.size(), soll.size());
+    for (std::size_t i = 0; i < ist.size(); ++i) {
+        EXPECT_EQ(ist[i].einwaage, soll[i].einwaage) << i;
+        EXPECT_EQ(ist[i].normalitaet, soll[i].normalitaet) << i;
+        EXPECT_EQ(ist[i].menge, soll[i].menge) << i;
+    }
+}
+
+void erwarte_stufe(const std::optional<Umesterung>& ist, const std::optional<Umesterung>& soll) {
+    ASSERT_EQ(ist.has_value(), soll.has_value());
+    if (!soll)
+        return;
+    EXPECT_EQ(ist->meth, soll->meth);
+    EXPECT_EQ(ist->kat, soll->kat);
+    EXPECT_EQ(ist->methabsolout, soll->methabsolout);
+    EXPECT_EQ(ist->kohabsolout, soll->kohabsolout);
+}
+
+void erwarte_gleich(const Charge& ist, const Charge& soll) {
+    EXPECT_EQ(ist.id, soll.id);
+    EXPECT_EQ(ist.nummer, soll.nummer);
+    EXPECT_EQ(ist.datum, soll.datum);
+    EXPECT_EQ(ist.oelquelle, soll.oelquelle);
+    EXPECT_EQ(ist.oel_liter, soll.oel_liter);
+    EXPECT_EQ(ist.dichte, soll.dichte);
+    EXPECT_EQ(ist.notizen, soll.notizen);
+    EXPECT_EQ(ist.zustand, soll.zustand);
+    erwarte_titrationen(ist.ffa, soll.ffa);
+    erwarte_titrationen(ist.kat, soll.kat);
+    EXPECT_EQ(ist.peroxidzahl, soll.peroxidzahl);
+    EXPECT_EQ(ist.methanolfaktor, soll.methanolfaktor);
+    EXPECT_EQ(ist.temperatur_1, soll.temperatur_1);
+    EXPECT_EQ(ist.temperatur_2, soll.temperatur_2);
+    EXPECT_EQ(ist.glycerin_kg, soll.glycerin_kg);
+    erwarte_stufe(ist.erste, soll.erste);
+    erwarte_stufe(ist.zweite, soll.zweite);
+}
+
+// A connection of the test's own to a database file, for looking into it or for preparing one.
+class Direkt {
+public:
+    explicit Direkt(const fs::path& datei, const QString& optionen = {}) {
+        static int zaehler = 0;
+        m_name = QStringLiteral("test-direkt-%1").arg(++zaehler);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QString::fromStdString(datei.string()));
+        db.setConnectOptions(optionen);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~Direkt() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool ausfuehren(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        const bool gut = q.exec(sql);
+        EXPECT_TRUE(gut) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return gut;
+    }
+    QVariant wert(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.exec(sql) || !q.next()) {
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            return {};
+        }
+        return q.value(0);
+    }
+
+private:
+    QString m_name;
+};
+
+// A query on the journal's own connection (so connection settings such as foreign keys show).
+QVariant wert_im_buch(const Chargenbuch& buch, const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
+    if (!q.exec(sql) || !q.next()) {
+        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return {};
+    }
+    return q.value(0);
+}
+
+// ---- schema ------------------------------------------------------------------------------
+
+struct AnfangFall {
+    const char* name;
+    std::function<void(const fs::path&)> vorbereiten;
+};
+
+std::ostream& operator<<(std::ostream& os, const AnfangFall& f) {
+    return os << f.name;
+}
+
+class Schema : public testing::TestWithParam<AnfangFall> {};
+
+TEST_P(Schema, WirdAusEinemLeerenAnfangAngelegt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    GetParam().vorbereiten(datei);
+    Chargenbuch buch(ordner.pfad());
+    ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+    EXPECT_TRUE(buch.schreibbar());
+    EXPECT_TRUE(buch.zustandsmeldung().isEmpty());
+    EXPECT_EQ(wert_im_buch(buch, "PRAGMA user_version").toInt(), Chargenbuch::schemaversion);
+    EXPECT_EQ(wert_im_buch(buch, "PRAGMA application_id").toInt(), Chargenbuch::anwendungskennung);
+    EXPECT_EQ(wert_im_buch(buch, "PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(wert_im_buch(buch, "PRAGMA foreign_keys").toInt(), 1);
+    EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name IN ('charge', 'titration')")
+                  .toInt(),
+              2);
+    const auto liste = buch.liste();
+    ASSERT_TRUE(liste.has_value());
+    EXPECT_TRUE(liste->empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anfaenge, Schema,
+    testing::Values(AnfangFall{"keine_Datei",
+                               [](const fs::path&) {
+                               }},
+                    AnfangFall{"leere_Datei",
+                               [](const fs::path& d) {
+                                   datei_schreiben(d, "");
+                               }},
+                    // An empty SQLite database, as a crash before the first schema leaves it.
+                    AnfangFall{"leere_SQLite_Datenbank",
+                               [](const fs::path& d) {
+                                   Direkt db(d);
+                                   db.ausfuehren("PRAGMA journal_mode=WAL");
+                               }},
+                    AnfangFall{"Ordner_fehlt_noch",
+                               [](const fs::path& d) {
+                                   fs::remove(d.parent_path());
+                               }}),
+    Zeilenname());
+
+TEST(Schema, BleibtBeimWiederoeffnenAufSeinerVersion) {
+    Testordner ordner;
+    {
+        Chargenbuch buch(ordner.pfad());
+        ASSERT_TRUE(buch.offen());
+        Charge c = volle_charge();
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    Chargenbuch wieder(ordner.pfad());
+    ASSERT_TRUE(wieder.offen()) << wieder.zustandsmeldung().toStdString();
+    EXPECT_EQ(wert_im_buch(wieder, "PRAGMA user_version").toInt(), Chargenbuch::schemaversion);
+    EXPECT_EQ(wieder.liste()->size(), 1u);
+}
+
+TEST(Schema, TitrationenGehenMitIhrerCharge) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge a = volle_charge("2026-001");
+    Charge b = volle_charge("2026-002");
+    ASSERT_TRUE(buch.speichern(a));
+    ASSERT_TRUE(buch.speichern(b));
+    QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM charge WHERE id = %1").arg(a.id)));
+    EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM titration").toInt(), 5);
+    EXPECT_EQ(wert_im_buch(buch, QStringLiteral("SELECT count(*) FROM titration WHERE "
+                                                "charge_id = %1")
+                                     .arg(b.id))
+                  .toInt(),
+              5);
+    // A titration never stands without its batch.
+    EXPECT_FALSE(q.exec("INSERT INTO titration (charge_id, art, position, einwaage, normalitaet, "
+                        "menge, ergebnis) VALUES (9999, 'ffa', 1, 1, 1, 1, 1)"));
+}
+
+// ---- a batch over its days ---------------------------------------------------------------
+
+TEST(Charge, AngelegtGeaendertUndNachNeustartGelesen) {
+    Testordner ordner;
+    long long id = 0;
+    {
+        Chargenbuch buch(ordner.pfad());
+        // First day: number and date only.
+        Charge c;
+        c.nummer = "2026-001";
+        c.datum = "2026-03-14";
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        ASSERT_NE(c.id, 0);
+        id = c.id;
+    }
+    {
+        Chargenbuch buch(ordner.pfad());
+        const auto erst = buch.laden(id);
+        ASSERT_TRUE(erst.has_value()) << buch.fehler().toStdString();
+        EXPECT_EQ(erst->nummer, "2026-001");
+        EXPECT_FALSE(erst->oel_liter.has_value());
+        EXPECT_FALSE(erst->erste.has_value());
+        EXPECT_TRUE(erst->ffa.empty());
+        // Later: everything filled in.
+        Charge c = volle_charge();
+        c.id = id;
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        EXPECT_EQ(c.id, id);
+    }
+    Charge soll = volle_charge();
+    soll.id = id;
+    {
+        Chargenbuch buch(ordner.pfad());
+        const auto voll = buch.laden(id);
+        ASSERT_TRUE(voll.has_value()) << buch.fehler().toStdString();
+        erwarte_gleich(*voll, soll);
+        // A titration taken back and the state moved on.
+        Charge c = *voll;
+        c.ffa.pop_back();
+        c.zustand = Zustand::abgeschlossen;
+        c.glycerin_kg.reset();
+        ASSERT_TRUE(buch.speichern(c));
+        soll = c;
+    }
+    Chargenbuch buch(ordner.pfad());
+    const auto zuletzt = buch.laden(id);
+    ASSERT_TRUE(zuletzt.has_value());
+    erwarte_gleich(*zuletzt, soll);
+    EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM titration").toInt(), 4);
+}
+
+TEST(Charge, TitrationenWerdenMitIhremErgebnisGespeichert) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge c = volle_charge();
+    ASSERT_TRUE(buch.speichern(c));
+    QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
+    ASSERT_TRUE(q.exec("SELECT art, einwaage, normalitaet, menge, ergebnis FROM titration"));
+    int zeilen = 0;
+    while (q.next()) {
+        const double e = q.value(1).toDouble(), n = q.value(2).toDouble(),
+                     m = q.value(3).toDouble();
+        const double soll =
+            q.value(0).toString() == "ffa" ? ffa_berechnen(e, n, m) : kat_berechnen(e, n, m);
+        EXPECT_EQ(q.value(4).toDouble(), soll);
+        ++zeilen;
+    }
+    EXPECT_EQ(zeilen, 5);
+}
+
+struct AbgelehntFall {
+    const char* name;
+    void (*aendern)(Charge&);
+    const char* meldungsteil;
+};
+
+std::ostream& operator<<(std::ostream& os, const AbgelehntFall& f) {
+    return os << f.name;
+}
+
+class UngueltigeCharge : public testing::TestWithParam<AbgelehntFall> {};
+
+TEST_P(UngueltigeCharge, WirdNichtGespeichertUndDasGespeicherteBleibt) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge vorher = volle_charge("2026-001");
+    ASSERT_TRUE(buch.speichern(vorher));
+    Charge zweite = volle_charge("2026-002");
+    ASSERT_TRUE(buch.speichern(zweite));
+
+    Charge c = zweite;
+    c.notizen = "geändert";
+    GetParam().aendern(c);
+    const long long id_vorher = c.id;
+    EXPECT_FALSE(buch.speichern(c));
+    EXPECT_NE(buch.fehler().indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
+        << buch.fehler().toStdString();
+    EXPECT_EQ(c.id, id_vorher);
+    erwarte_gleich(*buch.laden(vorher.id), vorher);
+    erwarte_gleich(*buch.laden(zweite.id), zweite);
+    EXPECT_EQ(buch.liste()->size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, UngueltigeCharge,
+    testing::Values(AbgelehntFall{"Nummer_vergeben", [](Charge& c) { c.nummer = "2026-001"; },
+                                  "schon vergeben"},
+                    AbgelehntFall{"neue_mit_vergebener_Nummer",
+                                  [](Charge& c) {
+                                      c.id = 0;
+                                      c.nummer = "2026-001";
+                                  },
+                                  "schon vergeben"},
+                    AbgelehntFall{"Nummer_leer", [](Charge& c) { c.nummer = "  "; },
+                                  "Chargennummer fehlt"},
+                    AbgelehntFall{"Datum_ungueltig", [](Charge& c) { c.datum = "2026-02-30"; },
+                                  "kein gültiges Datum"},
+                    AbgelehntFall{"vier_Titrationen",
+                                  [](Charge& c) {
+                                      c.kat.assign(4, Titrationseingabe{1, 0.1, 16});
+                                  },
+                                  "höchstens 3"},
+                    AbgelehntFall{"Charge_verschwunden",
+                                  [](Charge& c) {
+                                      c.id = 4711;
+                                      c.nummer = "2026-099";
+                                  },
+                                  "nicht mehr"}),
+    Zeilenname());
+
+// ---- the list, the oil sources, the numbers ----------------------------------------------
+
+TEST(Liste, NeuesteZuerstMitFfaMittel) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge a = volle_charge("2026-001");
+    a.datum = "2026-03-01";
+    Charge b;
+    b.nummer = "2026-002";
+    b.datum = "2026-03-20";
+    b.oelquelle = "Hof Meier";
+    b.zustand = Zustand::abgeschlossen;
+    Charge c = volle_charge("2026-003");
+    c.datum = "2026-03-20";
+    c.oelquelle = "hof Meier";
+    c.ffa = {{10, 0.1, 20}};
+    for (Charge* x : {&a, &b, &c})
+        ASSERT_TRUE(buch.speichern(*x));
+
+    const auto liste = buch.liste();
+    ASSERT_TRUE(liste.has_value());
+    ASSERT_EQ(liste->size(), 3u);
+    EXPECT_EQ((*liste)[0].nummer, "2026-003"); // same day, created later
+    EXPECT_EQ((*liste)[1].nummer, "2026-002");
+    EXPECT_EQ((*liste)[2].nummer, "2026-001");
+    EXPECT_EQ((*liste)[0].ffa_mittel, titrationsmittel(ffa_ergebnisse(c.ffa)));
+    EXPECT_FALSE((*liste)[1].ffa_mittel.has_value());
+    EXPECT_EQ((*liste)[1].zustand, Zustand::abgeschlossen);
+    EXPECT_EQ((*liste)[1].oelquelle, "Hof Meier");
+    EXPECT_EQ((*liste)[2].ffa_mittel, titrationsmittel(ffa_ergebnisse(a.ffa)));
+    EXPECT_EQ((*liste)[2].datum, "2026-03-01");
+
+    EXPECT_EQ(buch.oelquellen(),
+              (std::vector<std::string>{"Hof Meier", "hof Meier", "Ölmühle Weber, Rapsöl"}));
+}
+
+TEST(Nummern, DieNaechsteFreieAusDemBuch) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    EXPECT_EQ(buch.naechsteNummer(2026), "2026-001");
+    for (const char* n : {"2026-001", "2026-002", "2025-040", "Sonder-7"}) {
+        Charge c;
+        c.nummer = n;
+        c.datum = "2026-01-02";
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    EXPECT_EQ(buch.naechsteNummer(2026), "2026-003");
+    EXPECT_EQ(buch.naechsteNummer(2025), "2025-041");
+    EXPECT_EQ(buch.naechsteNummer(2027), "2027-001");
+}
+
+// ---- files we must not write -------------------------------------------------------------
+
+struct SchutzFall {
+    const char* name;
+    bool ordner_geschuetzt;
+};
+
+std::ostream& operator<<(std::ostream& os, const SchutzFall& f) {
+    return os << f.name;
+}
+
+class Schreibgeschuetzt : public testing::TestWithParam<SchutzFall> {};
+
+TEST_P(Schreibgeschuetzt, WirdGelesenAberNichtBeschrieben) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    Charge gespeichert = volle_charge();
+    {
+        Chargenbuch buch(ordner.pfad());
+        ASSERT_TRUE(buch.speichern(gespeichert));
+    }
+    schreibschutz(GetParam().ordner_geschuetzt ? ordner.pfad() : datei);
+    const std::string bytes = datei_bytes(datei);
+    ASSERT_FALSE(bytes.empty());
+    {
+        Chargenbuch buch(ordner.pfad());
+        ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+        EXPECT_FALSE(buch.schreibbar());
+        EXPECT_NE(buch.zustandsmeldung().indexOf("schreibgeschützt"), -1);
+        erwarte_gleich(*buch.laden(gespeichert.id), gespeichert);
+
+        Charge c = gespeichert;
+        c.notizen = "neu";
+        EXPECT_FALSE(buch.speichern(c));
+        EXPECT_NE(buch.fehler().indexOf("nicht gespeichert"), -1);
+        EXPECT_NE(buch.fehler().indexOf("schreibgeschützt"), -1);
+        Charge neu;
+        neu.nummer = "2026-002";
+        neu.datum = "2026-03-15";
+        EXPECT_FALSE(buch.speichern(neu));
+        EXPECT_EQ(neu.id, 0);
+    }
+    EXPECT_EQ(datei_bytes(datei), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Schreibgeschuetzt,
+                         testing::Values(SchutzFall{"Datei", false}, SchutzFall{"Ordner", true}),
+                         Zeilenname());
+
+TEST(Schreibgeschuetzt, OrdnerOhneDateiLegtNichtsAn) {
+    Testordner ordner;
+    schreibschutz(ordner.pfad());
+    Chargenbuch buch(ordner.pfad());
+    EXPECT_FALSE(buch.offen());
+    EXPECT_NE(buch.zustandsmeldung().indexOf("nicht angelegt"), -1);
+    Charge c = volle_charge();
+    EXPECT_FALSE(buch.speichern(c));
+    EXPECT_FALSE(buch.fehler().isEmpty());
+    EXPECT_TRUE(fs::is_empty(ordner.pfad()));
+}
+
+struct FremdFall {
+    const char* name;
+    std::function<void(const fs::path&)> anlegen;
+    const char* meldungsteil;
+};
+
+std::ostream& operator<<(std::ostream& os, const FremdFall& f) {
+    return os << f.name;
+}
+
+class FremdeDatei : public testing::TestWithParam<FremdFall> {};
+
+TEST_P(FremdeDatei, WirdAbgelehntUndBleibtByteFuerByte) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    GetParam().anlegen(datei);
+    const std::string bytes = datei_bytes(datei);
+    ASSERT_FALSE(bytes.empty());
+    {
+        Chargenbuch buch(ordner.pfad());
+        EXPECT_FALSE(buch.offen());
+        EXPECT_FALSE(buch.schreibbar());
+        EXPECT_NE(buch.zustandsmeldung().indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
+            << buch.zustandsmeldung().toStdString();
+        EXPECT_NE(buch.zustandsmeldung().indexOf("unverändert"), -1);
+        Charge c = volle_charge();
+        EXPECT_FALSE(buch.speichern(c));
+        EXPECT_FALSE(buch.fehler().isEmpty());
+        EXPECT_FALSE(buch.liste().has_value());
+        EXPECT_FALSE(buch.laden(1).has_value());
+    }
+    EXPECT_EQ(datei_bytes(datei), bytes);
+}
+
+// Our own file with one batch, closed (so everything is in the main file).
+void eigenes_buch(const fs::path& datei) {
+    Chargenbuch buch(datei.parent_path());
+    Charge c = volle_charge();
+    ASSERT_TRUE(buch.speichern(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, FremdeDatei,
+    testing::Values(
+        FremdFall{"Text", [](const fs::path& d) { datei_schreiben(d, "Charge 1: 200 l Raps\n"); },
+                  "kein Chargenbuch"},
+        FremdFall{"SQLite_Kopf_ohne_Inhalt",
+                  [](const fs::path& d) {
+                      datei_schreiben(d, std::string("SQLite format 3\0", 16) +
+                                             std::string(84, '\x7f'));
+                  },
+                  "kein Chargenbuch"},
+        FremdFall{"fremde_SQLite_Datenbank",
+                  [](const fs::path& d) {
+                      Direkt db(d);
+                      db.ausfuehren("CREATE TABLE kunden (name TEXT)");
+                      db.ausfuehren("INSERT INTO kunden VALUES ('Meier')");
+                  },
+                  "kein Chargenbuch"},
+        // Another program's database that happens to have a table of our name.
+        FremdFall{"fremde_SQLite_Datenbank_mit_Kennung",
+                  [](const fs::path& d) {
+                      Direkt db(d);
+                      db.ausfuehren("PRAGMA application_id = 42");
+                      db.ausfuehren("CREATE TABLE charge (x)");
+                  },
+                  "kein Chargenbuch"},
+        FremdFall{
+            "neuere_Version",
+            [](const fs::path& d) {
+                eigenes_buch(d);
+                Direkt db(d);
+                db.ausfuehren(
+                    QStringLiteral("PRAGMA user_version = %1").arg(Chargenbuch::schemaversion + 1));
+            },
+            "neueren Version"},
+        FremdFall{"zerstoerte_Seite",
+                  [](const fs::path& d) {
+                      eigenes_buch(d);
+                      std::string b = datei_bytes(d);
+                      ASSERT_GT(b.size(), 3 * 4096u);
+                      std::fill(b.begin() + 4096, b.begin() + 2 * 4096, '\xa5');
+                      datei_schreiben(d, b);
+                  },
+                  "beschädigt"},
+        FremdFall{"abgeschnitten",
+                  [](const fs::path& d) {
+                      eigenes_buch(d);
+                      const std::string b = datei_bytes(d);
+                      datei_schreiben(d, b.substr(0, 50));
+                  },
+                  "beschädigt"}),
+    Zeilenname());
+
+TEST(FremdeDatei, EinOrdnerAnStelleDerDatei) {
+    Testordner ordner;
+    fs::create_directory(ordner / Chargenbuch::dateiname);
+    Chargenbuch buch(ordner.pfad());
+    EXPECT_FALSE(buch.offen());
+    EXPECT_NE(buch.zustandsmeldung().indexOf("kein Chargenbuch"), -1);
+    EXPECT_TRUE(fs::is_directory(ordner / Chargenbuch::dateiname));
+}
+
+// A foreign WAL file with changes not yet checkpointed: the main file keeps its bytes, and the
+// changes in the -wal file are not folded into it.
+TEST(FremdeDatei, OffenesWalEinesAnderenProgrammsWirdNichtEingearbeitet) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    Direkt anderes(datei);
+    anderes.ausfuehren("PRAGMA journal_mode=WAL");
+    anderes.ausfuehren("PRAGMA wal_autocheckpoint=0");
+    anderes.ausfuehren("CREATE TABLE kunden (name TEXT)");
+    anderes.ausfuehren("INSERT INTO kunden VALUES ('Meier')");
+    const std::string bytes = datei_bytes(datei);
+    {
+        Chargenbuch buch(ordner.pfad());
+        EXPECT_FALSE(buch.offen());
+    }
+    EXPECT_EQ(datei_bytes(datei), bytes);
+    EXPECT_EQ(anderes.wert("SELECT name FROM kunden").toString(), "Meier");
+}
+
+// ---- writes that fail on the way ---------------------------------------------------------
+
+TEST(Schreibfehler, GesperrteDateiMeldetUndVerliertNichts) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    Charge gespeichert = volle_charge("2026-001");
+    ASSERT_TRUE(buch.speichern(gespeichert));
+    Charge c = volle_charge("2026-002");
+    {
+        Direkt anderes(datei);
+        anderes.ausfuehren("BEGIN IMMEDIATE");
+        EXPECT_FALSE(buch.speichern(c));
+        EXPECT_NE(buch.fehler().indexOf("anderen Programm"), -1) << buch.fehler().toStdString();
+        EXPECT_EQ(c.id, 0);
+        // Reading goes on while the other one writes.
+        EXPECT_EQ(buch.liste()->size(), 1u);
+        anderes.ausfuehren("ROLLBACK");
+    }
+    erwarte_gleich(*buch.laden(gespeichert.id), gespeichert);
+    EXPECT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    EXPECT_EQ(buch.liste()->size(), 2u);
+}
+
+// The disk runs full in the middle of a batch: SQLite's page limit stands in for the disk.
+TEST(Schreibfehler, VollerDatentraegerMeldetUndLaesstKeineHalbeCharge) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge gespeichert = volle_charge("2026-001");
+    ASSERT_TRUE(buch.speichern(gespeichert));
+    const int seiten = wert_im_buch(buch, "PRAGMA page_count").toInt();
+    wert_im_buch(buch, QStringLiteral("PRAGMA max_page_count = %1").arg(seiten + 2));
+
+    Charge gross = volle_charge("2026-002");
+    gross.notizen = std::string(64 * 1024, 'x');
+    EXPECT_FALSE(buch.speichern(gross));
+    EXPECT_NE(buch.fehler().indexOf("voll"), -1) << buch.fehler().toStdString();
+    EXPECT_EQ(gross.id, 0);
+    EXPECT_EQ(buch.liste()->size(), 1u);
+    EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM titration").toInt(), 5);
+    erwarte_gleich(*buch.laden(gespeichert.id), gespeichert);
+}
+
+TEST(Verbindung, JedesBuchHatSeineEigene) {
+    Testordner a, b;
+    Chargenbuch erstes(a.pfad());
+    Chargenbuch zweites(b.pfad());
+    EXPECT_NE(erstes.verbindungsname(), zweites.verbindungsname());
+    Charge c = volle_charge();
+    ASSERT_TRUE(erstes.speichern(c));
+    EXPECT_EQ(erstes.liste()->size(), 1u);
+    EXPECT_EQ(zweites.liste()->size(), 0u);
+}
+
+} // namespace

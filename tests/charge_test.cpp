@@ -1,0 +1,352 @@
+#include "calc/charge.h"
+
+#include "calc/titration.h"
+#include "calc/umesterung.h"
+
+#include "tests/support/Zeilenname.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- the mean of the titrations ----------------------------------------------------------
+
+struct MittelFall {
+    const char* name;
+    std::vector<double> ergebnisse;
+    double mittel;
+};
+
+std::ostream& operator<<(std::ostream& os, const MittelFall& f) {
+    return os << f.name;
+}
+
+class Titrationsmittel : public testing::TestWithParam<MittelFall> {};
+
+TEST_P(Titrationsmittel, IstDerAufZweiStellenGerundeteDurchschnitt) {
+    const MittelFall& f = GetParam();
+    const std::optional<double> mittel = titrationsmittel(f.ergebnisse);
+    ASSERT_TRUE(mittel.has_value());
+    EXPECT_EQ(*mittel, f.mittel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Titrationsmittel,
+                         testing::Values(MittelFall{"eine", {2.82}, 2.82},
+                                         MittelFall{"zwei", {2.82, 2.86}, 2.84},
+                                         // 8,48 / 3 = 2,8266...
+                                         MittelFall{"drei_gerundet", {2.8, 2.85, 2.83}, 2.83},
+                                         // 7 / 3 = 2,333...
+                                         MittelFall{"drei_weit_auseinander", {1, 2, 4}, 2.33}),
+                         Zeilenname());
+
+TEST(Titrationsmittel, OhneTitrationGibtEsKeinenMittelwert) {
+    EXPECT_FALSE(titrationsmittel({}).has_value());
+}
+
+TEST(Titrationsmittel, NimmtDieErgebnisseDerFfaUndKatRechnung) {
+    const std::vector<Titrationseingabe> t = {{10, 0.1, 10}, {5, 0.1, 1.5}};
+    EXPECT_EQ(ffa_ergebnisse(t),
+              (std::vector<double>{ffa_berechnen(10, 0.1, 10), ffa_berechnen(5, 0.1, 1.5)}));
+    EXPECT_EQ(kat_ergebnisse(t),
+              (std::vector<double>{kat_berechnen(10, 0.1, 10), kat_berechnen(5, 0.1, 1.5)}));
+}
+
+// ---- the disagreement warning ------------------------------------------------------------
+
+struct WarnFall {
+    const char* name;
+    std::vector<double> ergebnisse;
+    bool wiederholen;
+};
+
+std::ostream& operator<<(std::ostream& os, const WarnFall& f) {
+    return os << f.name;
+}
+
+class TitrationWiederholen : public testing::TestWithParam<WarnFall> {};
+
+TEST_P(TitrationWiederholen, WarntErstUeberFuenfProzentDesMittels) {
+    const WarnFall& f = GetParam();
+    EXPECT_EQ(titration_wiederholen(f.ergebnisse), f.wiederholen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TitrationWiederholen,
+    testing::Values(WarnFall{"eine_Titration", {2.82}, false},
+                    WarnFall{"gleich", {2.82, 2.82, 2.82}, false},
+                    // Mean 2, spread 0,10: exactly 5 %.
+                    WarnFall{"genau_5_Prozent", {1.95, 2.05}, false},
+                    WarnFall{"knapp_darueber", {1.94, 2.05}, true},
+                    WarnFall{"knapp_darunter", {1.95, 2.04}, false},
+                    // Exactly 5 % where the plain difference of the doubles lands above the limit:
+                    // 1,23 - 1,17 is 0,06000000000000005 against 0,06.
+                    WarnFall{"genau_5_Prozent_1_17_1_23", {1.17, 1.23}, false},
+                    WarnFall{"genau_5_Prozent_2_34_2_46", {2.34, 2.46}, false},
+                    WarnFall{"genau_5_Prozent_2_73_2_87", {2.73, 2.87}, false},
+                    WarnFall{"knapp_darueber_1_17_1_24", {1.17, 1.24}, true},
+                    // Three: mean 2, spread 0,10 exactly 5 %; one more hundredth is too much.
+                    WarnFall{"drei_genau_5_Prozent", {2.05, 1.95, 2}, false},
+                    WarnFall{"drei_knapp_darueber", {1.95, 2, 2.06}, true},
+                    // The outlier in the middle of the list counts as well.
+                    WarnFall{"drei_Ausreisser_in_der_Mitte", {4, 4.5, 4.1}, true},
+                    WarnFall{"nullen", {0, 0}, false}, WarnFall{"null_und_mehr", {0, 0.01}, true}),
+    Zeilenname());
+
+// ---- the process hint --------------------------------------------------------------------
+
+struct HinweisFall {
+    const char* name;
+    double ffa;
+    Verfahren verfahren;
+};
+
+std::ostream& operator<<(std::ostream& os, const HinweisFall& f) {
+    return os << f.name;
+}
+
+class Prozesshinweis : public testing::TestWithParam<HinweisFall> {};
+
+TEST_P(Prozesshinweis, FolgtDemFfaBand) {
+    EXPECT_EQ(verfahren_fuer(GetParam().ffa), GetParam().verfahren);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Prozesshinweis,
+                         testing::Values(HinweisFall{"null", 0, Verfahren::einstufig},
+                                         HinweisFall{"genau_2", 2, Verfahren::einstufig},
+                                         HinweisFall{"ueber_2", 2.01, Verfahren::zweistufig},
+                                         HinweisFall{"genau_5", 5, Verfahren::zweistufig},
+                                         HinweisFall{"ueber_5", 5.01, Verfahren::vorbehandlung},
+                                         HinweisFall{"hoch", 15, Verfahren::vorbehandlung}),
+                         Zeilenname());
+
+// The edges reached through real titrations: 10 ml of 0,1 n KOH on 14,1 g oil is 2 % FFA,
+// on 5,64 g it is 5 %.
+TEST(Prozesshinweis, DieKantenAusTitrationen) {
+    const auto band = [](std::vector<Titrationseingabe> t) {
+        return verfahren_fuer(*titrationsmittel(ffa_ergebnisse(t)));
+    };
+    EXPECT_EQ(band({{14.1, 0.1, 10}, {14.1, 0.1, 10}}), Verfahren::einstufig);
+    EXPECT_EQ(band({{5.64, 0.1, 10}}), Verfahren::zweistufig);
+    EXPECT_EQ(band({{5.64, 0.1, 10}, {5.6, 0.1, 10}}), Verfahren::vorbehandlung); // 5,02
+}
+
+TEST(Prozesshinweis, JedesBandHatSeinenText) {
+    const std::string ein = verfahren_hinweis(Verfahren::einstufig);
+    const std::string zwei = verfahren_hinweis(Verfahren::zweistufig);
+    const std::string vor = verfahren_hinweis(Verfahren::vorbehandlung);
+    EXPECT_NE(ein.find("einstufig"), std::string::npos);
+    EXPECT_NE(zwei.find("zweistufig"), std::string::npos);
+    EXPECT_NE(vor.find("Vorbehandlung"), std::string::npos);
+}
+
+// ---- oil mass and methanol volume --------------------------------------------------------
+
+TEST(Oelmasse, LiterMalDichteAufDasGrammGerundet) {
+    EXPECT_EQ(oel_gramm(1000, 0.92), 920000);
+    EXPECT_EQ(oel_gramm(123.4, 0.92), 113528);
+    EXPECT_EQ(oel_gramm(0.0005, 0.92), 0); // 0,46 g
+    EXPECT_EQ(oel_gramm(1, 0.9185), 918);  // 918,5 g: half to the even neighbour
+}
+
+TEST(Oelmasse, FehltOhneLiterOderDichte) {
+    EXPECT_FALSE(oel_gramm(std::nullopt, 0.92));
+    EXPECT_FALSE(oel_gramm(1000, std::nullopt));
+    EXPECT_FALSE(oel_gramm(0, 0.92));
+    EXPECT_FALSE(oel_gramm(1000, -0.92));
+    EXPECT_FALSE(oel_gramm(1e308, 1e10));
+}
+
+TEST(Methanol, LiterBeiNullKommaNeunundsiebzig) {
+    EXPECT_EQ(methanol_liter(79000), 100);
+    EXPECT_EQ(methanol_liter(218860), 277.04); // 277,037...
+    EXPECT_EQ(methanol_liter(-140), -0.18);
+}
+
+// ---- stage quantities --------------------------------------------------------------------
+
+Charge volle_charge() {
+    Charge c;
+    c.oel_liter = 1087;
+    c.dichte = 0.92;
+    c.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}};
+    c.kat = {{1, 0.1, 16}, {1.1, 0.1, 17.5}};
+    c.peroxidzahl = 5;
+    c.methanolfaktor = 220;
+    c.temperatur_1 = 50;
+    c.temperatur_2 = 45;
+    return c;
+}
+
+void erwarte(const Umesterung& ist, const Umesterung& soll) {
+    EXPECT_EQ(ist.meth, soll.meth);
+    EXPECT_EQ(ist.kat, soll.kat);
+    EXPECT_EQ(ist.methabsolout, soll.methabsolout);
+    EXPECT_EQ(ist.kohabsolout, soll.kohabsolout);
+}
+
+struct StufenFall {
+    const char* name;
+    double liter, dichte;
+    std::vector<Titrationseingabe> ffa, kat;
+    double poz, mf, t1, t2;
+};
+
+std::ostream& operator<<(std::ostream& os, const StufenFall& f) {
+    return os << f.name;
+}
+
+class Stufenmengen : public testing::TestWithParam<StufenFall> {};
+
+// The batch gives the same quantities as the two transesterification calculations with its
+// oil mass in grams, its FFA mean and its catalyst mean.
+TEST_P(Stufenmengen, GleichDenUmesterungsrechnungen) {
+    const StufenFall& f = GetParam();
+    Charge c;
+    c.oel_liter = f.liter;
+    c.dichte = f.dichte;
+    c.ffa = f.ffa;
+    c.kat = f.kat;
+    c.peroxidzahl = f.poz;
+    c.methanolfaktor = f.mf;
+    c.temperatur_1 = f.t1;
+    c.temperatur_2 = f.t2;
+    const double E = *oel_gramm(f.liter, f.dichte);
+    const double F = *titrationsmittel(ffa_ergebnisse(f.ffa));
+    const double K = *titrationsmittel(kat_ergebnisse(f.kat));
+    const auto erste = erste_stufe(c);
+    const auto zweite = zweite_stufe(c);
+    ASSERT_TRUE(erste.has_value());
+    ASSERT_TRUE(zweite.has_value());
+    erwarte(*erste, erste_umest_berechnen(E, F, f.poz, f.mf, K, f.t1));
+    erwarte(*zweite, zweite_umest_berechnen(E, K, f.t2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Stufenmengen,
+    testing::Values(StufenFall{"Tank_1087_l",
+                               1087,
+                               0.92,
+                               {{10, 0.1, 10}, {10.2, 0.1, 10.1}},
+                               {{1, 0.1, 16}, {1.1, 0.1, 17.5}},
+                               5,
+                               220,
+                               50,
+                               45},
+                    StufenFall{"kleine_Charge_drei_Titrationen",
+                               60,
+                               0.915,
+                               {{10, 0.1, 3}, {10, 0.1, 3.1}, {10.1, 0.1, 3}},
+                               {{2, 1, 1}},
+                               2,
+                               200,
+                               20,
+                               20},
+                    StufenFall{
+                        "hohe_FFA", 500, 0.93, {{5, 0.1, 12}}, {{1, 0.1, 16}}, 10, 250, 60, 55}),
+    Zeilenname());
+
+TEST(Stufenmengen, NullFfaUndNullPeroxidzahlSindErlaubt) {
+    Charge c = volle_charge();
+    c.ffa = {{10, 0.1, 0.001}}; // rounds to 0 %
+    c.peroxidzahl = 0;
+    ASSERT_EQ(*titrationsmittel(ffa_ergebnisse(c.ffa)), 0);
+    const auto erste = erste_stufe(c);
+    ASSERT_TRUE(erste.has_value());
+    erwarte(*erste, erste_umest_berechnen(*oel_gramm(c.oel_liter, c.dichte), 0, 0, 220,
+                                          *titrationsmittel(kat_ergebnisse(c.kat)), 50));
+}
+
+struct LueckenFall {
+    const char* name;
+    void (*aendern)(Charge&);
+    bool erste_fehlt, zweite_fehlt;
+};
+
+std::ostream& operator<<(std::ostream& os, const LueckenFall& f) {
+    return os << f.name;
+}
+
+class StufenLuecken : public testing::TestWithParam<LueckenFall> {};
+
+TEST_P(StufenLuecken, OhneEingabeKeineMengen) {
+    Charge c = volle_charge();
+    GetParam().aendern(c);
+    EXPECT_EQ(!erste_stufe(c).has_value(), GetParam().erste_fehlt);
+    EXPECT_EQ(!zweite_stufe(c).has_value(), GetParam().zweite_fehlt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, StufenLuecken,
+    testing::Values(
+        LueckenFall{"vollstaendig", [](Charge&) {}, false, false},
+        LueckenFall{"ohne_Liter", [](Charge& c) { c.oel_liter.reset(); }, true, true},
+        LueckenFall{"ohne_Dichte", [](Charge& c) { c.dichte.reset(); }, true, true},
+        LueckenFall{"ohne_FFA_Titration", [](Charge& c) { c.ffa.clear(); }, true, false},
+        LueckenFall{"ohne_KAT_Titration", [](Charge& c) { c.kat.clear(); }, true, true},
+        LueckenFall{"ohne_Peroxidzahl", [](Charge& c) { c.peroxidzahl.reset(); }, true, false},
+        LueckenFall{"negative_Peroxidzahl", [](Charge& c) { c.peroxidzahl = -1; }, true, false},
+        LueckenFall{"ohne_Methanolfaktor", [](Charge& c) { c.methanolfaktor.reset(); }, true,
+                    false},
+        LueckenFall{"Methanolfaktor_0", [](Charge& c) { c.methanolfaktor = 0; }, true, false},
+        LueckenFall{"ohne_Temperatur_1", [](Charge& c) { c.temperatur_1.reset(); }, true, false},
+        LueckenFall{"ohne_Temperatur_2", [](Charge& c) { c.temperatur_2.reset(); }, false, true},
+        LueckenFall{"Temperatur_2_null", [](Charge& c) { c.temperatur_2 = 0; }, false, true},
+        // A catalyst concentration that rounds to 0 would divide by 0.
+        LueckenFall{"KAT_Mittel_0",
+                    [](Charge& c) {
+                        c.kat = {{1000, 0.1, 0.001}};
+                    },
+                    true, true},
+        // Beyond the range of a double the quantities are not numbers.
+        LueckenFall{"unendlich", [](Charge& c) { c.methanolfaktor = 1e308; }, true, false}),
+    Zeilenname());
+
+// ---- numbering ---------------------------------------------------------------------------
+
+struct NummerFall {
+    const char* name;
+    int jahr;
+    std::vector<std::string> vorhandene;
+    const char* naechste;
+};
+
+std::ostream& operator<<(std::ostream& os, const NummerFall& f) {
+    return os << f.name;
+}
+
+class Chargennummer : public testing::TestWithParam<NummerFall> {};
+
+TEST_P(Chargennummer, IstDieNaechsteFreieDesJahres) {
+    const NummerFall& f = GetParam();
+    EXPECT_EQ(naechste_chargennummer(f.jahr, f.vorhandene), f.naechste);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Chargennummer,
+    testing::Values(
+        NummerFall{"erste_des_Jahres", 2026, {}, "2026-001"},
+        NummerFall{"folgt_der_hoechsten", 2026, {"2026-002", "2026-001"}, "2026-003"},
+        NummerFall{"Zehnerstelle", 2026, {"2026-009"}, "2026-010"},
+        // A gap left by a renamed batch is not filled: numbers keep the order of creation.
+        NummerFall{"Luecke_bleibt", 2026, {"2026-001", "2026-005"}, "2026-006"},
+        NummerFall{"anderes_Jahr_zaehlt_nicht", 2026, {"2025-017"}, "2026-001"},
+        NummerFall{"fremde_Formen_zaehlen_nicht",
+                   2026,
+                   {"2026-ab1", "X-2026-004", "2026-01", "2026-", "2026-004a", "2026 007"},
+                   "2026-001"},
+        NummerFall{"nach_999", 2026, {"2026-999"}, "2026-1000"},
+        NummerFall{"vierstellig_weiter", 2026, {"2026-1000", "2026-998"}, "2026-1001"}),
+    Zeilenname());
+
+TEST(Zustand, TexteDerVierZustaende) {
+    EXPECT_STREQ(zustand_text(Zustand::angelegt), "angelegt");
+    EXPECT_STREQ(zustand_text(Zustand::erste_stufe), "1. Stufe");
+    EXPECT_STREQ(zustand_text(Zustand::zweite_stufe), "2. Stufe");
+    EXPECT_STREQ(zustand_text(Zustand::abgeschlossen), "abgeschlossen");
+}
+
+} // namespace

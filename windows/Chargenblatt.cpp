@@ -1,0 +1,199 @@
+#include "windows/Chargenblatt.h"
+
+#include "numbers/zahlen.h"
+
+#include <QDate>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QTextDocument>
+
+namespace {
+
+QString html(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped();
+}
+
+QString zelle(const QString& text, bool rechts = false) {
+    return QStringLiteral("<td%1>%2</td>")
+        .arg(rechts ? QStringLiteral(" align=\"right\"") : QString(), text);
+}
+
+QString kopfzelle(const QString& text) {
+    return QStringLiteral("<th align=\"left\">%1</th>").arg(text);
+}
+
+QString tabelle(const QString& zeilen) {
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
+                          "width=\"100%\" style=\"border-collapse: collapse;\">") +
+           zeilen + QStringLiteral("</table>");
+}
+
+QString wert_oder_leer(std::optional<double> wert, const QString& einheit = {}) {
+    if (!wert)
+        return QStringLiteral("–");
+    return zahl_text(*wert) + einheit;
+}
+
+struct Titrationsart {
+    const char* ueberschrift;
+    const char* einwaage;
+    const char* normalitaet;
+    const char* menge;
+    const char* einheit;
+};
+
+const Titrationsart ffa_art{"FFA-Titration", "Einwaage Öl in g", "Normalität der KOH - Lösung",
+                            "verbrauchte KOH - Lösung in ml", "% FFA"};
+const Titrationsart kat_art{"Katalysator-Titration", "Einwaage Katalysator in g",
+                            "Normalität der HCl - Lösung", "verbrauchte HCl - Lösung in ml",
+                            "% KOH"};
+
+QString titrationsteil(const Titrationsart& art, const std::vector<Titrationseingabe>& titrationen,
+                       const std::vector<double>& ergebnisse, QString* mittel_text) {
+    QString teil = QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(art.ueberschrift));
+    const std::optional<double> mittel = titrationsmittel(ergebnisse);
+    if (titrationen.empty()) {
+        teil += QStringLiteral("<p>keine Titration eingetragen</p>");
+        return teil;
+    }
+    QString zeilen = QStringLiteral("<tr>") + kopfzelle(QStringLiteral("Nr.")) +
+                     kopfzelle(QString::fromUtf8(art.einwaage)) +
+                     kopfzelle(QString::fromUtf8(art.normalitaet)) +
+                     kopfzelle(QString::fromUtf8(art.menge)) +
+                     kopfzelle(QStringLiteral("Ergebnis")) + QStringLiteral("</tr>");
+    for (std::size_t i = 0; i < titrationen.size(); ++i) {
+        const Titrationseingabe& t = titrationen[i];
+        zeilen +=
+            QStringLiteral("<tr>") + zelle(QString::number(i + 1)) +
+            zelle(zahl_text(t.einwaage), true) + zelle(zahl_text(t.normalitaet), true) +
+            zelle(zahl_text(t.menge), true) +
+            zelle(zahl_text(ergebnisse[i]) + QLatin1Char(' ') + QString::fromUtf8(art.einheit),
+                  true) +
+            QStringLiteral("</tr>");
+    }
+    teil += tabelle(zeilen);
+    *mittel_text = zahl_text(*mittel) + QLatin1Char(' ') + QString::fromUtf8(art.einheit);
+    teil += QStringLiteral("<p><b>Mittelwert: %1</b>").arg(*mittel_text);
+    if (titration_wiederholen(ergebnisse))
+        teil += QStringLiteral(" &nbsp; <b>Titration wiederholen</b> (die Ergebnisse weichen "
+                               "mehr als 5 % vom Mittelwert ab)");
+    teil += QStringLiteral("</p>");
+    return teil;
+}
+
+// Both stages in one table: what to weigh in for each, in kg and, for methanol, in litres.
+QString stufenteil(const std::optional<Umesterung>& erste,
+                   const std::optional<Umesterung>& zweite) {
+    auto kg = [](const std::optional<Umesterung>& stufe, double Umesterung::*wert) {
+        return stufe ? kg_aus_gramm((*stufe).*wert) : QStringLiteral("–");
+    };
+    auto liter = [](const std::optional<Umesterung>& stufe, double Umesterung::*wert) {
+        return stufe ? zahl_text(methanol_liter((*stufe).*wert)) + QStringLiteral(" l")
+                     : QStringLiteral("–");
+    };
+    auto zeile = [&](const char* name, double Umesterung::*wert, bool mit_litern) {
+        return QStringLiteral("<tr>") + zelle(QString::fromUtf8(name)) +
+               zelle(kg(erste, wert), true) +
+               zelle(mit_litern ? liter(erste, wert) : QString(), true) +
+               zelle(kg(zweite, wert), true) +
+               zelle(mit_litern ? liter(zweite, wert) : QString(), true) + QStringLiteral("</tr>");
+    };
+    return tabelle(QStringLiteral("<tr>") + kopfzelle(QString()) +
+                   QStringLiteral("<th colspan=\"2\" align=\"left\">1. Umesterung</th>"
+                                  "<th colspan=\"2\" align=\"left\">2. Umesterung</th></tr>") +
+                   zeile("Methanol", &Umesterung::meth, true) +
+                   zeile("Katalysator", &Umesterung::kat, false) +
+                   zeile("Methanol gesamt", &Umesterung::methabsolout, true) +
+                   zeile("KOH - Anteil", &Umesterung::kohabsolout, false));
+}
+
+} // namespace
+
+QString zahl_text(double wert) {
+    return QString::fromStdString(zahl_anzeigen(wert));
+}
+
+QString kg_aus_gramm(double gramm) {
+    return zahl_text(zahl_runden(gramm / 1000, 3)) + QStringLiteral(" kg");
+}
+
+QString datum_deutsch(const std::string& iso) {
+    const QDate datum = QDate::fromString(QString::fromStdString(iso), Qt::ISODate);
+    return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy"))
+                           : QString::fromStdString(iso);
+}
+
+QString chargenblatt_html(const Charge& c) {
+    QString s = QStringLiteral("<html><body>");
+    s += QStringLiteral("<h1>Charge %1 vom %2</h1>").arg(html(c.nummer), datum_deutsch(c.datum));
+
+    // The oil.
+    const std::optional<double> gramm = oel_gramm(c.oel_liter, c.dichte);
+    auto paar = [](const QString& name, const QString& wert) {
+        return zelle(QStringLiteral("<b>%1</b>").arg(name)) + zelle(wert);
+    };
+    s += QStringLiteral("<h2>Öl</h2>") +
+         tabelle(QStringLiteral("<tr>") +
+                 paar(QStringLiteral("Ölquelle"),
+                      c.oelquelle.empty() ? QStringLiteral("–") : html(c.oelquelle)) +
+                 paar(QStringLiteral("Stand"), QString::fromUtf8(zustand_text(c.zustand))) +
+                 QStringLiteral("</tr><tr>") +
+                 paar(QStringLiteral("Menge"), wert_oder_leer(c.oel_liter, QStringLiteral(" l"))) +
+                 paar(QStringLiteral("Dichte"), wert_oder_leer(c.dichte, QStringLiteral(" kg/l"))) +
+                 QStringLiteral("</tr><tr>") +
+                 paar(QStringLiteral("Masse"), gramm ? kg_aus_gramm(*gramm) : QStringLiteral("–")) +
+                 paar(QStringLiteral("Glycerin abgelassen"),
+                      wert_oder_leer(c.glycerin_kg, QStringLiteral(" kg"))) +
+                 QStringLiteral("</tr>"));
+
+    // The titrations and the hint drawn from the FFA mean.
+    const std::vector<double> ffa = ffa_ergebnisse(c.ffa);
+    QString ffa_mittel, kat_mittel;
+    s += titrationsteil(ffa_art, c.ffa, ffa, &ffa_mittel);
+    if (const auto mittel = titrationsmittel(ffa))
+        s +=
+            QStringLiteral("<p>Hinweis: %1</p>")
+                .arg(QString::fromUtf8(verfahren_hinweis(verfahren_fuer(*mittel))).toHtmlEscaped());
+    s += titrationsteil(kat_art, c.kat, kat_ergebnisse(c.kat), &kat_mittel);
+
+    // The two stages, with the inputs they were computed from.
+    const QString oel = gramm ? kg_aus_gramm(*gramm) : QStringLiteral("–");
+    const QString kat = kat_mittel.isEmpty() ? QStringLiteral("–") : kat_mittel;
+    s += QStringLiteral("<h2>Umesterung</h2><p>1. Umesterung: Öl %1, freie Fettsäure %2, "
+                        "Peroxidzahl %3, Methanolfaktor %4, Katalysatorkonzentration %5, "
+                        "Temperatur %6<br>2. Umesterung: Öl %1, Katalysatorkonzentration %5, "
+                        "Temperatur %7</p>")
+             .arg(oel, ffa_mittel.isEmpty() ? QStringLiteral("–") : ffa_mittel,
+                  wert_oder_leer(c.peroxidzahl), wert_oder_leer(c.methanolfaktor), kat,
+                  wert_oder_leer(c.temperatur_1), wert_oder_leer(c.temperatur_2));
+    s += stufenteil(erste_stufe(c), zweite_stufe(c));
+
+    s += QStringLiteral("<h2>Notizen</h2><p style=\"white-space: pre-wrap;\">%1</p>")
+             .arg(c.notizen.empty() ? QStringLiteral("–") : html(c.notizen));
+
+    s += QStringLiteral("<p>&nbsp;</p><table width=\"100%\" cellpadding=\"4\"><tr>"
+                        "<td width=\"40%\">Datum: __________________</td>"
+                        "<td>Unterschrift: ____________________________</td>"
+                        "</tr></table>");
+    s += QStringLiteral("</body></html>");
+    return s;
+}
+
+void chargenblatt_ausgeben(const Charge& charge, QPagedPaintDevice& geraet) {
+    geraet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+    QTextDocument dokument;
+    QFont schrift(QStringLiteral("DejaVu Sans"));
+    schrift.setPointSizeF(9.5);
+    // No ligatures: "fi" stays two letters, for searching and copying from the PDF.
+    schrift.setStyleStrategy(QFont::PreferNoShaping);
+    dokument.setDefaultFont(schrift);
+    dokument.setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: 16pt; } "
+                       "h2 { font-size: 11pt; margin-top: 8px; margin-bottom: 2px; } "
+                       "th { background-color: #e8e8e8; }"));
+    dokument.setHtml(chargenblatt_html(charge));
+    dokument.print(&geraet);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "calc/charge.h"
+
+#include <QString>
+
+class QPagedPaintDevice;
+
+// The batch sheet: what a producer files and signs for one batch. Title with number and date,
+// the oil, each titration with its inputs and result and the means, the process hint, both
+// stages' quantities with units, the notes, and lines for date and signature. Numbers in the
+// German form.
+
+// The sheet as HTML for a text document.
+QString chargenblatt_html(const Charge& charge);
+
+// Lays the sheet out on A4 pages of the device (a printer or a PDF writer).
+void chargenblatt_ausgeben(const Charge& charge, QPagedPaintDevice& geraet);
+
+// Shared with the window, so sheet and screen show the same texts.
+QString zahl_text(double wert);                // "2,82"
+QString kg_aus_gramm(double gramm);            // "218,861 kg"
+QString datum_deutsch(const std::string& iso); // "14.03.2026" from "2026-03-14"
