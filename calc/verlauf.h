@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,8 +12,7 @@
 // Reading the titration logs ffa.ini and kat.ini back as a history, and writing a history as
 // CSV for a spreadsheet. Plain C++, no Qt.
 
-// Date and time of a record, as the section name holds them ("06.12.2026 14:05:09"). The
-// members are in the order that makes the default comparison chronological.
+// Date and time of a record, as the section name holds them ("06.12.2026 14:05:09").
 struct Zeitpunkt {
     int jahr = 0;
     int monat = 0;
@@ -23,7 +21,14 @@ struct Zeitpunkt {
     int minute = 0;
     int sekunde = 0;
 
-    auto operator<=>(const Zeitpunkt&) const = default;
+    // The digits JJJJMMTTHHMMSS as one number: ordered as the points in time are.
+    long long schluessel() const {
+        return ((((jahr * 100LL + monat) * 100 + tag) * 100 + stunde) * 100 + minute) * 100 +
+               sekunde;
+    }
+    bool operator==(const Zeitpunkt&) const = default;
+    // Earlier. (No <=> here: Qt's moc cannot read the <compare> header it needs.)
+    bool operator<(const Zeitpunkt& b) const { return schluessel() < b.schluessel(); }
 };
 
 // "TT.MM.JJJJ HH:MM:SS" with blanks around it allowed, a real calendar day (29.02. only in a
