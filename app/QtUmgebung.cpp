@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTime>
 #include <QTranslator>
 #include <QUrl>
@@ -54,6 +56,21 @@ std::optional<QString> QtDialoge::eingabe(QWidget* eltern, const QString& auffor
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
+}
+
+std::optional<QString> QtDialoge::speicherort(QWidget* eltern, const QString& titel,
+                                              const QString& vorschlag, const QString& filter) {
+    QFileDialog box(eltern, titel);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setNameFilter(filter);
+    // A name typed without an ending gets the one of the filter, as on the users' desktops.
+    box.setDefaultSuffix(QStringLiteral("csv"));
+    box.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    box.selectFile(vorschlag);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
 }
 
 void QtShell::oeffnen(const QString& ziel) {

@@ -13,6 +13,8 @@ public:
     bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
+    std::optional<QString> speicherort(QWidget* eltern, const QString& titel,
+                                       const QString& vorschlag, const QString& filter) override;
 };
 
 class QtShell : public Shell {

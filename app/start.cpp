@@ -7,6 +7,7 @@
 #include "windows/Bausteine.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/Verlaufsfenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -159,6 +160,8 @@ void start::menuesBauen() {
 
     QMenu* programm = leiste->addMenu(QStringLiteral("Pr&ogramm"));
     programm->setObjectName(QStringLiteral("leiste"));
+    m_verlauf = benennen(
+        programm->addAction(QStringLiteral("&Verlauf"), this, &start::verlaufKlick), "verlauf");
     benennen(programm->addAction(QStringLiteral("be&enden"), this, &QWidget::close), "beenden");
 
     QMenu* einstellung = leiste->addMenu(QStringLiteral("&Einstellungen"));
@@ -229,6 +232,9 @@ bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
                 break;
             }
         }
+        // The history has no button: its key runs the menu entry.
+        if (zeichen == QLatin1String("v"))
+            m_verlauf->trigger();
         // The key also goes into Text1, which nobody reads.
     }
     return QMainWindow::eventFilter(objekt, ereignis);
@@ -291,6 +297,10 @@ void start::glycerinKlick() {
 
 void start::produktionKlick() {
     kindOeffnen([this] { return new geschwindigkeit(m_umgebung); });
+}
+
+void start::verlaufKlick() {
+    kindOeffnen([this] { return new Verlaufsfenster(m_umgebung); });
 }
 
 void start::glycerinsetupKlick() {

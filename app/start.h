@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,7 @@ private:
     void zweiteKlick();
     void glycerinKlick();
     void produktionKlick();
+    void verlaufKlick();
     void glycerinsetupKlick();
     void logloeschenKlick();
     void hilfeKlick();
@@ -83,4 +85,5 @@ private:
     QPushButton* m_ende;
     QLineEdit* m_text1;
     QTimer* m_timer1;
+    QAction* m_verlauf = nullptr;
 };

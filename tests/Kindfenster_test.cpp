@@ -7,6 +7,7 @@
 #include "tests/support/Zeilenname.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/Verlaufsfenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -63,6 +64,8 @@ const Kind kinder[] = {
      Rueckkehr::schlicht},
     {"version_fenster", [](Fensterprobe& p) { return p.oeffnen<version_fenster>(); },
      Rueckkehr::schlicht},
+    {"verlauf_fenster", [](Fensterprobe& p) { return p.oeffnen<Verlaufsfenster>(); },
+     Rueckkehr::voll},
 };
 
 class JedesKindfenster : public testing::TestWithParam<Kind> {

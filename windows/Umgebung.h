@@ -27,6 +27,11 @@ public:
     // A modal input box without default text; nothing on Cancel.
     virtual std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                            const QString& titel) = 0;
+    // A modal save dialog that offers the file name vorschlag and shows the files of filter
+    // ("CSV-Dateien (*.csv)"); an existing file is replaced only after the user agreed. The path
+    // chosen, nothing on Cancel.
+    virtual std::optional<QString> speicherort(QWidget* eltern, const QString& titel,
+                                               const QString& vorschlag, const QString& filter) = 0;
 };
 
 class Shell {

@@ -40,6 +40,19 @@ std::optional<QString> TestDialoge::eingabe(QWidget*, const QString& aufforderun
     return antwort;
 }
 
+std::optional<QString> TestDialoge::speicherort(QWidget*, const QString& titel,
+                                                const QString& vorschlag, const QString&) {
+    aufrufe.push_back({Art::speicherort, vorschlag, titel, Symbol::keins});
+    if (speicherorte.empty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << titel.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> antwort;
+    antwort.swap(speicherorte.front());
+    speicherorte.pop_front();
+    return antwort;
+}
+
 std::vector<TestDialoge::Aufruf> TestDialoge::nur(Art art) const {
     std::vector<Aufruf> auswahl;
     for (const Aufruf& a : aufrufe) {

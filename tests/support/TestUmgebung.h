@@ -25,7 +25,7 @@ void PrintTo(const QString& text, std::ostream* os);
 // test.
 class TestDialoge : public Dialoge {
 public:
-    enum class Art { meldung, frage, eingabe };
+    enum class Art { meldung, frage, eingabe, speicherort };
     struct Aufruf {
         Art art;
         QString text; // the message, question or prompt
@@ -38,12 +38,16 @@ public:
     bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
+    // Recorded with the offered file name as its text.
+    std::optional<QString> speicherort(QWidget* eltern, const QString& titel,
+                                       const QString& vorschlag, const QString& filter) override;
 
     // The calls of one kind, in their order.
     std::vector<Aufruf> nur(Art art) const;
 
-    std::deque<bool> antworten;                  // for questions: true is Yes
-    std::deque<std::optional<QString>> eingaben; // for input boxes: nothing is Cancel
+    std::deque<bool> antworten;                      // for questions: true is Yes
+    std::deque<std::optional<QString>> eingaben;     // for input boxes: nothing is Cancel
+    std::deque<std::optional<QString>> speicherorte; // for save dialogs: nothing is Cancel
     std::vector<Aufruf> aufrufe;
 
     // Runs once when a message is shown, before it returns (the state of the window while the
