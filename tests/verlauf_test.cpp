@@ -3,7 +3,9 @@
 #include "calc/protokoll.h"
 #include "calc/titration.h"
 #include "numbers/zahlen.h"
+#include "tests/support/Logsatz.h"
 #include "tests/support/Testordner.h"
+#include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +18,11 @@ namespace {
 
 using namespace std::chrono;
 
-// One record as the log writer puts it into the file: Windows-1252, CR LF.
+// One record as the log writer puts it into the file.
 std::string satz(const std::string& abschnitt, const std::string& einwaage = "10",
                  const std::string& norm = "0,1", const std::string& menge = "10",
                  const std::string& ergebnis = "2,82") {
-    return "[" + abschnitt + "]\r\n" + "Einwaage = " + einwaage + "\r\n" +
-           "Normalit\xE4t = " + norm + "\r\n" + "Titriermenge = " + menge + "\r\n" +
-           "Ergebnis = " + ergebnis + "\r\n" +
-           " =------------------------------------------------------------------- \r\n";
+    return logsatz(abschnitt, einwaage, norm, menge, ergebnis);
 }
 
 Verlauf aus_bytes(std::string_view bytes) {
@@ -124,7 +123,7 @@ const Titrationsart titrationsarten[] = {{"FFA", "ffa.ini", ffa_berechnen},
                                          {"Katalysator", "kat.ini", kat_berechnen}};
 
 INSTANTIATE_TEST_SUITE_P(Logs, VerlaufAusDemLogschreiber, testing::ValuesIn(titrationsarten),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Zeilenname());
 
 // --- Damaged records: skipped and counted, the others read ---------------------------------
 
@@ -200,7 +199,7 @@ TEST_P(BeschaedigterSatz, WirdUebersprungenUndGezaehlt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, BeschaedigterSatz, testing::ValuesIn(beschaedigungen),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Zeilenname());
 
 // A write cut short at the end of the file: the last value may lack digits.
 TEST(VerlaufLesen, AbgebrochenerLetzterSatzZaehltAlsBeschaedigt) {
@@ -327,8 +326,7 @@ TEST_P(Spielarten, WerdenGelesen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, Spielarten, testing::ValuesIn(spielarten),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Logs, Spielarten, testing::ValuesIn(spielarten), Zeilenname());
 
 // The file comes in pieces of any size: lines, CR LF and the mark split anywhere.
 TEST(VerlaufLesen, StueckeBeliebigerGroesseLesenWieEinGanzes) {
