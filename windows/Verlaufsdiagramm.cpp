@@ -173,6 +173,8 @@ Verlaufsdiagramm::Verlaufsdiagramm(const QString& einheit, std::vector<Band> bae
     for (QLegendMarker* marke : diagramm->legend()->markers(m_ergebnisse))
         marke->setVisible(false);
 
+    // Without bands there is nothing for a legend to explain.
+    diagramm->legend()->setVisible(!m_baender.empty());
     setAccessibleName(QStringLiteral("Diagramm der Ergebnisse über die Zeit"));
     zeigen({});
 }
@@ -215,6 +217,7 @@ void Verlaufsdiagramm::zeigen(const std::vector<const Titration*>& saetze) {
     if (oben <= unten)
         oben = unten + 1;
     m_wertachse->setRange(unten, oben * 1.05);
+    m_wertachse->setTickCount(6);
     m_wertachse->applyNiceNumbers();
     const double schritt =
         (m_wertachse->max() - m_wertachse->min()) / std::max(1, m_wertachse->tickCount() - 1);

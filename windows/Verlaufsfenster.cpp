@@ -145,6 +145,8 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     m_alles->setEnabled(!m_modell->saetze().empty());
     m_anzahl = beschriftung(QStringLiteral("anzahl"), QString(), this);
     m_anzahl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long line wraps instead of widening the window.
+    m_anzahl->setWordWrap(true);
 
     m_tabelle = new QTableView(this);
     m_tabelle->setObjectName(QStringLiteral("tabelle"));
@@ -191,12 +193,12 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     zeitraum->addSpacing(8);
     zeitraum->addWidget(m_alles);
     zeitraum->addStretch(1);
-    zeitraum->addWidget(m_anzahl);
 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(8, 8, 8, 8);
     spalte->addLayout(zeitraum);
     spalte->addWidget(teilung, 1);
+    spalte->addWidget(m_anzahl);
 
     setTabOrder(m_von, m_bis);
     setTabOrder(m_bis, m_alles);
