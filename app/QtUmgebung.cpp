@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -66,7 +67,11 @@ std::optional<QString> QtDialoge::speicherort(QWidget* eltern, const QString& ti
     box.setNameFilter(filter);
     // A name typed without an ending gets the one of the filter, as on the users' desktops.
     box.setDefaultSuffix(QStringLiteral("csv"));
-    box.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The user's documents, or the home folder where there is no such folder.
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (ordner.isEmpty() || !QDir(ordner).exists())
+        ordner = QDir::homePath();
+    box.setDirectory(ordner);
     box.selectFile(vorschlag);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return std::nullopt;
