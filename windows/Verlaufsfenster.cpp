@@ -93,8 +93,29 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     : QWidget(eltern)
     , m_art(art) {
     setObjectName(QString::fromUtf8(art.name));
+    lesen(verzeichnis);
+    zeitraumBauen();
+    tabelleBauen();
+    m_diagramm = new Verlaufsdiagramm(
+        art.einheit, art.baender ? ffa_baender() : std::vector<Verlaufsdiagramm::Band>{}, this);
+    m_diagramm->setObjectName(QStringLiteral("diagramm"));
+    m_diagramm->setMinimumHeight(220);
+    m_anzahl = beschriftung(QStringLiteral("anzahl"), QString(), this);
+    m_anzahl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long line wraps instead of widening the window.
+    m_anzahl->setWordWrap(true);
+    anordnen();
 
-    Verlauf verlauf = verlauf_lesen(verzeichnis / art.logdatei);
+    // The whole log first, then the table and the chart once for it.
+    allesZeigen();
+    connect(m_von, &QDateEdit::dateChanged, this, &Verlaufsseite::zeitraumGeaendert);
+    connect(m_bis, &QDateEdit::dateChanged, this, &Verlaufsseite::zeitraumGeaendert);
+    connect(m_alles, &QPushButton::clicked, this, &Verlaufsseite::allesZeigen);
+    zeitraumGeaendert();
+}
+
+void Verlaufsseite::lesen(const std::filesystem::path& verzeichnis) {
+    Verlauf verlauf = verlauf_lesen(verzeichnis / m_art.logdatei);
     m_beschaedigt = static_cast<int>(verlauf.beschaedigt.size());
     m_lesefehler = verlauf.lesefehler;
     QStringList schaeden;
@@ -108,49 +129,37 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
         schaeden << QStringLiteral("…");
     m_schadensliste = schaeden.join(QLatin1Char('\n'));
 
-    m_modell = new Verlaufsmodell(std::move(verlauf.saetze), art.spaltenhilfe, this);
+    m_modell = new Verlaufsmodell(std::move(verlauf.saetze), m_art.spaltenhilfe, this);
     m_filter = new Verlaufsfilter(m_modell, this);
+}
 
-    // The range of days, from the first to the last day of the log.
-    auto* von_text =
-        beschriftung(QStringLiteral("von_text"), QStringLiteral("Zeitraum &von"), this);
-    auto* bis_text = beschriftung(QStringLiteral("bis_text"), QStringLiteral("&bis"), this);
+void Verlaufsseite::zeitraumBauen() {
+    m_von_text = beschriftung(QStringLiteral("von_text"), QStringLiteral("Zeitraum &von"), this);
+    m_bis_text = beschriftung(QStringLiteral("bis_text"), QStringLiteral("&bis"), this);
     m_von = new QDateEdit(this);
     m_von->setObjectName(QStringLiteral("von"));
+    m_von->setAccessibleName(QStringLiteral("Zeitraum von"));
     m_bis = new QDateEdit(this);
     m_bis->setObjectName(QStringLiteral("bis"));
-    QDate erster(2000, 1, 1);
-    QDate letzter = erster;
-    if (!m_modell->saetze().empty()) {
-        const auto [frueh, spaet] = std::minmax_element(
-            m_modell->saetze().begin(), m_modell->saetze().end(),
-            [](const Titration& a, const Titration& b) { return a.zeitpunkt < b.zeitpunkt; });
-        erster = datum_von(frueh->zeitpunkt);
-        letzter = datum_von(spaet->zeitpunkt);
-    }
+    m_bis->setAccessibleName(QStringLiteral("Zeitraum bis"));
+    const bool leer = m_modell->saetze().empty();
     for (QDateEdit* feld : {m_von, m_bis}) {
         feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         feld->setCalendarPopup(true);
         feld->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-        feld->setEnabled(!m_modell->saetze().empty());
+        feld->setEnabled(!leer);
     }
-    m_von->setDate(erster);
-    m_bis->setDate(letzter);
-    m_von->setAccessibleName(QStringLiteral("Zeitraum von"));
-    m_bis->setAccessibleName(QStringLiteral("Zeitraum bis"));
-    von_text->setBuddy(m_von);
-    bis_text->setBuddy(m_bis);
+    m_von_text->setBuddy(m_von);
+    m_bis_text->setBuddy(m_bis);
     m_alles = knopf(QStringLiteral("alles"), QStringLiteral("&Gesamter Zeitraum"), this);
     m_alles->setAutoDefault(true);
-    m_alles->setEnabled(!m_modell->saetze().empty());
-    m_anzahl = beschriftung(QStringLiteral("anzahl"), QString(), this);
-    m_anzahl->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long line wraps instead of widening the window.
-    m_anzahl->setWordWrap(true);
+    m_alles->setEnabled(!leer);
+}
 
+void Verlaufsseite::tabelleBauen() {
     m_tabelle = new QTableView(this);
     m_tabelle->setObjectName(QStringLiteral("tabelle"));
-    m_tabelle->setAccessibleName(QStringLiteral("Einträge der ") + art.inhalt);
+    m_tabelle->setAccessibleName(QStringLiteral("Einträge der ") + m_art.inhalt);
     m_tabelle->setModel(m_filter);
     m_tabelle->setSortingEnabled(true);
     m_tabelle->sortByColumn(Verlaufsmodell::datum, Qt::DescendingOrder);
@@ -170,12 +179,9 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     spalten->setSectionResizeMode(QHeaderView::Stretch);
     spalten->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Titriermenge")) +
                                    24);
+}
 
-    m_diagramm = new Verlaufsdiagramm(
-        art.einheit, art.baender ? ffa_baender() : std::vector<Verlaufsdiagramm::Band>{}, this);
-    m_diagramm->setObjectName(QStringLiteral("diagramm"));
-    m_diagramm->setMinimumHeight(220);
-
+void Verlaufsseite::anordnen() {
     auto* teilung = new QSplitter(Qt::Vertical, this);
     teilung->setObjectName(QStringLiteral("teilung"));
     teilung->addWidget(m_tabelle);
@@ -185,10 +191,10 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     teilung->setStretchFactor(1, 1);
 
     auto* zeitraum = new QHBoxLayout;
-    zeitraum->addWidget(von_text);
+    zeitraum->addWidget(m_von_text);
     zeitraum->addWidget(m_von);
     zeitraum->addSpacing(4);
-    zeitraum->addWidget(bis_text);
+    zeitraum->addWidget(m_bis_text);
     zeitraum->addWidget(m_bis);
     zeitraum->addSpacing(8);
     zeitraum->addWidget(m_alles);
@@ -203,11 +209,6 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     setTabOrder(m_von, m_bis);
     setTabOrder(m_bis, m_alles);
     setTabOrder(m_alles, m_tabelle);
-
-    connect(m_von, &QDateEdit::dateChanged, this, &Verlaufsseite::zeitraumGeaendert);
-    connect(m_bis, &QDateEdit::dateChanged, this, &Verlaufsseite::zeitraumGeaendert);
-    connect(m_alles, &QPushButton::clicked, this, &Verlaufsseite::allesZeigen);
-    zeitraumGeaendert();
 }
 
 int Verlaufsseite::gezeigt() const {
@@ -215,16 +216,15 @@ int Verlaufsseite::gezeigt() const {
 }
 
 void Verlaufsseite::allesZeigen() {
-    if (m_modell->saetze().empty())
+    // From the first to the last day of the log, whatever the order of its records.
+    const auto& saetze = m_modell->saetze();
+    if (saetze.empty())
         return;
-    QDate erster = datum_von(m_modell->saetze().front().zeitpunkt);
-    QDate letzter = erster;
-    for (const Titration& t : m_modell->saetze()) {
-        erster = std::min(erster, datum_von(t.zeitpunkt));
-        letzter = std::max(letzter, datum_von(t.zeitpunkt));
-    }
-    m_von->setDate(erster);
-    m_bis->setDate(letzter);
+    const auto [frueh, spaet] = std::minmax_element(
+        saetze.begin(), saetze.end(),
+        [](const Titration& a, const Titration& b) { return a.zeitpunkt < b.zeitpunkt; });
+    m_von->setDate(datum_von(frueh->zeitpunkt));
+    m_bis->setDate(datum_von(spaet->zeitpunkt));
 }
 
 void Verlaufsseite::zeitraumGeaendert() {

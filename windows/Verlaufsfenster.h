@@ -45,6 +45,12 @@ signals:
     void auswahlGeaendert();
 
 private:
+    // The steps of building the page, in their order.
+    void lesen(const std::filesystem::path& verzeichnis);
+    void zeitraumBauen();
+    void tabelleBauen();
+    void anordnen();
+
     void zeitraumGeaendert();
     void allesZeigen();
     void anzahlZeigen();
@@ -55,6 +61,8 @@ private:
     QString m_schadensliste;
     Verlaufsmodell* m_modell;
     Verlaufsfilter* m_filter;
+    QLabel* m_von_text;
+    QLabel* m_bis_text;
     QDateEdit* m_von;
     QDateEdit* m_bis;
     QPushButton* m_alles;
