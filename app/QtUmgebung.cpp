@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTime>
 #include <QTranslator>
 #include <QUrl>
@@ -63,12 +67,26 @@ std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString&
                                                  const QString& vorschlag, const QString& filter) {
     // Qt's own dialog: the same German texts on every desktop, and it asks before it lets an
     // existing file be replaced.
-    QFileDialog box(eltern, titel, vorschlag, filter);
+    QFileDialog box(eltern, titel);
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     box.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
     box.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    const QStringList filterliste = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    box.setNameFilters(filterliste);
+    // A name typed without an ending gets the one of the first filter, as on the users' desktops.
+    static const QRegularExpression endung(QStringLiteral("\\*\\.(\\w+)"));
+    if (const auto treffer = endung.match(filterliste.value(0)); treffer.hasMatch())
+        box.setDefaultSuffix(treffer.captured(1));
+    // A bare name opens in the user's documents, or the home folder where there is none.
+    const QFileInfo angebot(vorschlag);
+    QString ordner = angebot.isAbsolute()
+                         ? angebot.absolutePath()
+                         : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (ordner.isEmpty() || !QDir(ordner).exists())
+        ordner = QDir::homePath();
+    box.setDirectory(ordner);
     box.selectFile(vorschlag);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return std::nullopt;

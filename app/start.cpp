@@ -7,6 +7,7 @@
 #include "windows/Bausteine.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/Verlaufsfenster.h"
 #include "windows/chargen_fenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
@@ -160,6 +161,8 @@ void start::menuesBauen() {
 
     QMenu* programm = leiste->addMenu(QStringLiteral("Pr&ogramm"));
     programm->setObjectName(QStringLiteral("leiste"));
+    benennen(programm->addAction(QStringLiteral("&Verlauf"), this, &start::verlaufKlick),
+             "verlauf");
     benennen(programm->addAction(QStringLiteral("&Chargen"), this, &start::chargenKlick),
              "chargen");
     benennen(programm->addAction(QStringLiteral("be&enden"), this, &QWidget::close), "beenden");
@@ -232,7 +235,10 @@ bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
                 break;
             }
         }
-        if (zeichen == QLatin1String("c"))
+        // The history and the batch journal have no button: their keys run the menu entry.
+        if (zeichen == QLatin1String("v"))
+            verlaufKlick();
+        else if (zeichen == QLatin1String("c"))
             chargenKlick();
         // The key also goes into Text1, which nobody reads.
     }
@@ -296,6 +302,10 @@ void start::glycerinKlick() {
 
 void start::produktionKlick() {
     kindOeffnen([this] { return new geschwindigkeit(m_umgebung); });
+}
+
+void start::verlaufKlick() {
+    kindOeffnen([this] { return new Verlaufsfenster(m_umgebung); });
 }
 
 void start::glycerinsetupKlick() {

@@ -61,6 +61,7 @@ private:
     void zweiteKlick();
     void glycerinKlick();
     void produktionKlick();
+    void verlaufKlick();
     void glycerinsetupKlick();
     void logloeschenKlick();
     void hilfeKlick();

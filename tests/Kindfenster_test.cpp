@@ -7,6 +7,7 @@
 #include "tests/support/Zeilenname.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/Verlaufsfenster.h"
 #include "windows/chargen_fenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
@@ -64,6 +65,8 @@ const Kind kinder[] = {
      Rueckkehr::schlicht},
     {"version_fenster", [](Fensterprobe& p) { return p.oeffnen<version_fenster>(); },
      Rueckkehr::schlicht},
+    {"verlauf_fenster", [](Fensterprobe& p) { return p.oeffnen<Verlaufsfenster>(); },
+     Rueckkehr::voll},
     {"chargen", [](Fensterprobe& p) { return p.oeffnen<chargen_fenster>(); }, Rueckkehr::voll},
 };
 

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -169,6 +170,39 @@ TEST(Druckdialog, EchterDialogFuerDenDruckerUndAbbrechen) {
     });
     EXPECT_FALSE(dialoge.druckdialog(nullptr, drucker));
     EXPECT_EQ(gezeigt, &drucker);
+}
+
+TEST(DateiSpeichern, EinNameOhneOrdnerBeginntInDenDokumentenUndBekommtDieEndung) {
+    QtDialoge dialoge;
+    const QString filter = QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)");
+    QString titel, vorschlag;
+    QStringList filterliste;
+    QFileDialog::AcceptMode modus = QFileDialog::AcceptOpen;
+    QString ordner;
+    sobaldOffen<QFileDialog>([&](QFileDialog* box) {
+        titel = box->windowTitle();
+        modus = box->acceptMode();
+        filterliste = box->nameFilters();
+        auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        vorschlag = name->text();
+        ordner = box->directory().absolutePath();
+        // A name typed without an ending gets ".csv".
+        name->setText(QStringLiteral("bericht"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const auto antwort = dialoge.dateiSpeichern(nullptr, QStringLiteral("Verlauf exportieren"),
+                                                QStringLiteral("FFA-Verlauf.csv"), filter);
+    EXPECT_EQ(titel, QStringLiteral("Verlauf exportieren"));
+    EXPECT_EQ(modus, QFileDialog::AcceptSave);
+    EXPECT_EQ(filterliste, (QStringList{QStringLiteral("CSV-Dateien (*.csv)"),
+                                        QStringLiteral("Alle Dateien (*)")}));
+    EXPECT_EQ(vorschlag, QStringLiteral("FFA-Verlauf.csv"));
+    EXPECT_EQ(antwort, std::optional<QString>(ordner + QStringLiteral("/bericht.csv")));
+
+    sobaldOffen<QFileDialog>([](QFileDialog* box) { box->reject(); });
+    EXPECT_EQ(dialoge.dateiSpeichern(nullptr, QStringLiteral("T"), QStringLiteral("a.csv"), filter),
+              std::nullopt);
 }
 
 TEST(QtDeutsch, DasKontextmenueEinesTextfeldsIstDeutsch) {

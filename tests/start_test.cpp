@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 namespace {
 
@@ -143,6 +147,8 @@ TEST_F(Hauptfenster, SteuerelementeUndMenues) {
         EXPECT_EQ(haupt->findChild<QPushButton*>(QString::fromUtf8(name))->size(), ffa->size());
 
     const std::pair<const char*, const char*> aktionen[] = {
+        {"verlauf", "&Verlauf"},
+        {"chargen", "&Chargen"},
         {"beenden", "be&enden"},
         {"glycerinsetup", "Glycerin&einstellungen"},
         {"loglöschen", "&Log-Dateien löschen"},
@@ -153,6 +159,11 @@ TEST_F(Hauptfenster, SteuerelementeUndMenues) {
         ASSERT_TRUE(aktion(name)) << name;
         EXPECT_EQ(aktion(name)->text(), QString::fromUtf8(text));
     }
+    // The history and the batch journal stand in the program menu above the end.
+    const auto* programm = haupt->findChild<QMenu*>(QStringLiteral("leiste"));
+    ASSERT_TRUE(programm);
+    EXPECT_EQ(programm->actions(),
+              (QList<QAction*>{aktion("verlauf"), aktion("chargen"), aktion("beenden")}));
 }
 
 struct Kuerzel {
@@ -177,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Tastenkuerzel,
                                          Kuerzel{'k', "kat_berechnung"},
                                          Kuerzel{'1', "erste_umest"}, Kuerzel{'2', "zweite_umest"},
                                          Kuerzel{'g', "glycerin_berechnung"},
-                                         Kuerzel{'p', "geschwindigkeit"}));
+                                         Kuerzel{'p', "geschwindigkeit"},
+                                         Kuerzel{'v', "verlauf_fenster"}));
 
 TEST_F(Hauptfenster, GrossbuchstabenUndAndereTastenTunNichts) {
     starten();
@@ -215,6 +227,79 @@ TEST_F(Hauptfenster, VolleRueckkehrAnDieLetztePositionDesKindfensters) {
     erwartet.replace(erwartet.find("top=2040\r\nleft=1920"), 19, "top=3000\r\nleft=4500");
     EXPECT_EQ(datei_bytes(u.pfad("system.ini")), erwartet);
 }
+
+// The history, opened by its menu entry (Alt+O, V) or its key, and left by each of its ways
+// back: a full return to where the user last had it.
+struct Verlaufsweg {
+    const char* name;
+    std::function<void(QWidget* haupt, QLineEdit* text1)> oeffnen;
+    std::function<void(Kindfenster* kind)> zurueck;
+};
+
+const Verlaufsweg verlaufswege[] = {
+    {"MenueUndZurueck",
+     [](QWidget* haupt, QLineEdit*) {
+         QTest::keyClick(haupt, Qt::Key_O, Qt::AltModifier);
+         QMenu* menue = haupt->findChild<QMenu*>(QStringLiteral("leiste"));
+         ASSERT_TRUE(QTest::qWaitFor([menue] { return menue->isVisible(); }));
+         QTest::keyClick(menue, Qt::Key_V);
+     },
+     [](Kindfenster* kind) {
+         QTest::mouseClick(kind->findChild<QPushButton*>(QStringLiteral("zurück")), Qt::LeftButton);
+     }},
+    {"TasteUndReturnAufZurueck", [](QWidget*, QLineEdit* text1) { QTest::keyClick(text1, 'v'); },
+     [](Kindfenster* kind) {
+         auto* zurueck = kind->findChild<QPushButton*>(QStringLiteral("zurück"));
+         zurueck->setFocus();
+         QTest::keyClick(zurueck, Qt::Key_Return);
+     }},
+    {"TasteUndEscape", [](QWidget*, QLineEdit* text1) { QTest::keyClick(text1, 'v'); },
+     [](Kindfenster* kind) {
+         // From wherever the focus is, the table included.
+         QWidget* tabelle = kind->findChild<QWidget*>(QStringLiteral("tabelle"));
+         tabelle->setFocus();
+         QTest::keyClick(tabelle, Qt::Key_Escape);
+     }},
+    {"MenueUndRahmen",
+     [](QWidget* haupt, QLineEdit*) {
+         haupt->findChild<QAction*>(QStringLiteral("verlauf"))->trigger();
+     },
+     [](Kindfenster* kind) {
+         kind->close();
+     }},
+};
+
+std::ostream& operator<<(std::ostream& os, const Verlaufsweg& w) {
+    return os << w.name;
+}
+
+class Verlaufswege : public Hauptfenster, public testing::WithParamInterface<Verlaufsweg> {};
+
+TEST_P(Verlaufswege, OeffnenAnDerStelleDesHauptfenstersUndVolleRueckkehr) {
+    starten();
+    haupt->move(250, 150);
+    GetParam().oeffnen(haupt.get(), text1);
+    Kindfenster* kind = fenster("verlauf_fenster");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->windowTitle(), QStringLiteral("Verlauf"));
+    EXPECT_FALSE(haupt->isVisible());
+    EXPECT_EQ(kind->pos(), QPoint(250, 150));
+    EXPECT_EQ(u.speicher.oben, "2250");
+    EXPECT_EQ(u.speicher.links, "3750");
+
+    kind->move(300, 200); // the user moves the window
+    GetParam().zurueck(kind);
+    geschlossenesLoeschen();
+    EXPECT_FALSE(fenster("verlauf_fenster"));
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(haupt->pos(), QPoint(300, 200));
+    EXPECT_EQ(u.speicher.oben, "3000");
+    EXPECT_EQ(u.speicher.links, "4500");
+    QTRY_VERIFY(text1->hasFocus());
+    EXPECT_TRUE(u.dialoge.aufrufe.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, Verlaufswege, testing::ValuesIn(verlaufswege), Zeilenname());
 
 // Every child window, opened by its key or its menu entry.
 struct Kindoeffnung {
@@ -258,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(JedesKindfenster, RahmenSchliessen,
                                          Kindoeffnung{"geschwindigkeit", 'p', nullptr},
                                          Kindoeffnung{"glycerinsetup_fenster", 0, "glycerinsetup"},
                                          Kindoeffnung{"info_fenster", 0, "über"},
-                                         Kindoeffnung{"version_fenster", 0, "version"}),
+                                         Kindoeffnung{"version_fenster", 0, "version"},
+                                         Kindoeffnung{"verlauf_fenster", 'v', nullptr}),
                          Zeilenname());
 
 // The hand-over stores where the main window is now, not where it was loaded.

@@ -28,8 +28,10 @@ public:
     // A modal input box without default text; nothing on Cancel.
     virtual std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                            const QString& titel) = 0;
-    // A modal question for the file to write, starting from the proposed path, showing the
-    // files of the filter ("PDF-Dateien (*.pdf)"); nothing on Cancel.
+    // A modal save dialog that offers vorschlag (a file name, opened in the user's documents, or
+    // a whole path) and shows the files of filter ("PDF-Dateien (*.pdf)"); a name typed without
+    // an ending gets the filter's, and an existing file is replaced only after the user agreed.
+    // The path chosen, nothing on Cancel.
     virtual std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,
                                                   const QString& vorschlag,
                                                   const QString& filter) = 0;

@@ -1,0 +1,453 @@
+#include "calc/verlauf.h"
+
+#include "calc/protokoll.h"
+#include "calc/titration.h"
+#include "numbers/zahlen.h"
+#include "tests/support/Logsatz.h"
+#include "tests/support/Testordner.h"
+#include "tests/support/Zeilenname.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+using namespace std::chrono;
+
+// One record as the log writer puts it into the file.
+std::string satz(const std::string& abschnitt, const std::string& einwaage = "10",
+                 const std::string& norm = "0,1", const std::string& menge = "10",
+                 const std::string& ergebnis = "2,82") {
+    return logsatz(abschnitt, einwaage, norm, menge, ergebnis);
+}
+
+Verlauf aus_bytes(std::string_view bytes) {
+    Verlaufsleser leser;
+    leser.lesen(bytes);
+    return leser.ende();
+}
+
+std::string zeitpunkt_von(const Titration& t) {
+    return datum_text(t.zeitpunkt) + " " + uhrzeit_text(t.zeitpunkt);
+}
+
+// --- A log written by the log writer, as the titration windows write it --------------------
+
+struct Titrationsart {
+    const char* name;
+    const char* datei;
+    double (*berechnen)(double, double, double);
+};
+
+std::ostream& operator<<(std::ostream& os, const Titrationsart& a) {
+    return os << a.name;
+}
+
+class VerlaufAusDemLogschreiber : public testing::TestWithParam<Titrationsart> {};
+
+// 200 calculations, 11:13:29 apart, from the last minutes of a year over a leap day into
+// April. Masses typed with a point or a comma, as a user types them.
+TEST_P(VerlaufAusDemLogschreiber, LiestJedenSatzMitZeitTextenUndWerten) {
+    const Titrationsart& art = GetParam();
+    Testordner ordner;
+    const auto datei = ordner / art.datei;
+
+    struct Erwartet {
+        Zeitpunkt zeitpunkt;
+        std::string einwaage, norm, menge, ergebnis;
+        double e, n, m, r;
+    };
+    std::vector<Erwartet> erwartet;
+    sys_seconds zeit = sys_days{2023y / December / 31} + 23h + 58min;
+    for (int i = 0; i < 200; ++i, zeit += 11h + 13min + 29s) {
+        const double e = 5 + (i * 37 % 200) / 10.0;
+        const double n = (i % 3 + 1) / 10.0;
+        const double m = 1 + (i * 13 % 90) / 4.0;
+        std::string getippt = zahl_anzeigen(e);
+        if (i % 2 == 0)
+            std::replace(getippt.begin(), getippt.end(), ',', '.');
+
+        const auto tag = floor<days>(zeit);
+        const year_month_day datum{tag};
+        const hh_mm_ss uhr{zeit - tag};
+        const Zeitpunkt zp{int(datum.year()),          int(unsigned(datum.month())),
+                           int(unsigned(datum.day())), int(uhr.hours().count()),
+                           int(uhr.minutes().count()), int(uhr.seconds().count())};
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d.%02d.%04d %02d:%02d:%02d", zp.tag, zp.monat, zp.jahr,
+                      zp.stunde, zp.minute, zp.sekunde);
+
+        const double r = art.berechnen(e, n, m);
+        Erwartet x{zp,
+                   punkt_zu_komma(getippt),
+                   zahl_anzeigen(n),
+                   zahl_anzeigen(m),
+                   zahl_anzeigen(r),
+                   e,
+                   n,
+                   m,
+                   r};
+        ASSERT_TRUE(log_schreiben(datei, name, x.einwaage, x.norm, x.menge, x.ergebnis));
+        erwartet.push_back(x);
+    }
+
+    const Verlauf v = verlauf_lesen(datei);
+    EXPECT_FALSE(v.lesefehler);
+    EXPECT_TRUE(v.beschaedigt.empty());
+    ASSERT_EQ(v.saetze.size(), erwartet.size());
+    for (std::size_t i = 0; i < erwartet.size(); ++i) {
+        const Titration& t = v.saetze[i];
+        const Erwartet& x = erwartet[i];
+        EXPECT_EQ(t.zeitpunkt, x.zeitpunkt) << i;
+        EXPECT_EQ(t.einwaage, x.einwaage) << i;
+        EXPECT_EQ(t.norm, x.norm) << i;
+        EXPECT_EQ(t.menge, x.menge) << i;
+        EXPECT_EQ(t.ergebnis, x.ergebnis) << i;
+        EXPECT_EQ(t.einwaage_wert, x.e) << i;
+        EXPECT_EQ(t.norm_wert, x.n) << i;
+        EXPECT_EQ(t.menge_wert, x.m) << i;
+        EXPECT_EQ(t.ergebnis_wert, x.r) << i;
+    }
+    // The run passes the leap day and the change of year.
+    EXPECT_EQ(zeitpunkt_von(v.saetze[0]), "31.12.2023 23:58:00");
+    EXPECT_TRUE(std::any_of(v.saetze.begin(), v.saetze.end(), [](const Titration& t) {
+        return datum_text(t.zeitpunkt) == "29.02.2024";
+    }));
+}
+
+const Titrationsart titrationsarten[] = {{"FFA", "ffa.ini", ffa_berechnen},
+                                         {"Katalysator", "kat.ini", kat_berechnen}};
+
+INSTANTIATE_TEST_SUITE_P(Logs, VerlaufAusDemLogschreiber, testing::ValuesIn(titrationsarten),
+                         Zeilenname());
+
+// --- Damaged records: skipped and counted, the others read ---------------------------------
+
+struct Beschaedigung {
+    const char* name;
+    std::string kaputt; // one section, between two good records
+    Schaden art;
+    const char* abschnitt; // as the damage list names it
+};
+
+std::ostream& operator<<(std::ostream& os, const Beschaedigung& b) {
+    return os << b.name;
+}
+
+std::string ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
+    bytes.replace(bytes.find(alt), alt.size(), neu);
+    return bytes;
+}
+
+std::string ohne_zeile(const std::string& bytes, const std::string& zeile) {
+    return ersetzt(bytes, zeile, "");
+}
+
+const std::string mitte = "06.12.2026 14:05:09";
+
+const Beschaedigung beschaedigungen[] = {
+    {"NameOhneDatum", satz("Notizen"), Schaden::kein_datum, "Notizen"},
+    {"NurDatum", satz("06.12.2026"), Schaden::kein_datum, "06.12.2026"},
+    {"TagOhneNull", satz("6.12.2026 14:05:09"), Schaden::kein_datum, "6.12.2026 14:05:09"},
+    {"KeinKalendertag", satz("31.04.2026 14:05:09"), Schaden::kein_datum, "31.04.2026 14:05:09"},
+    {"Stunde24", satz("06.12.2026 24:00:00"), Schaden::kein_datum, "06.12.2026 24:00:00"},
+    {"NameMitUmlaut", satz("M\xE4rz"), Schaden::kein_datum, "M\xC3\xA4rz"},
+    {"NormalitaetFehlt", ohne_zeile(satz(mitte), "Normalit\xE4t = 0,1\r\n"),
+     Schaden::schluessel_fehlt, mitte.c_str()},
+    {"ErgebnisFehlt", ohne_zeile(satz(mitte), "Ergebnis = 2,82\r\n"), Schaden::schluessel_fehlt,
+     mitte.c_str()},
+    {"SchluesselVerschrieben", ersetzt(satz(mitte), "Ergebnis =", "Ergebniss ="),
+     Schaden::schluessel_fehlt, mitte.c_str()},
+    {"LeererAbschnitt", "[" + mitte + "]\r\n", Schaden::schluessel_fehlt, mitte.c_str()},
+    {"EinwaageText", satz(mitte, "zehn"), Schaden::keine_zahl, mitte.c_str()},
+    {"ErgebnisLeer", satz(mitte, "10", "0,1", "10", ""), Schaden::keine_zahl, mitte.c_str()},
+    {"MengeMitExponent", satz(mitte, "10", "0,1", "1e5"), Schaden::keine_zahl, mitte.c_str()},
+    {"NormZuGross", satz(mitte, "10", std::string(400, '9')), Schaden::keine_zahl, mitte.c_str()},
+    {"ErgebnisMitEinheit", satz(mitte, "10", "0,1", "10", "2,82 %"), Schaden::keine_zahl,
+     mitte.c_str()},
+};
+
+class BeschaedigterSatz : public testing::TestWithParam<Beschaedigung> {};
+
+TEST_P(BeschaedigterSatz, WirdUebersprungenUndGezaehlt) {
+    const Beschaedigung& b = GetParam();
+    const std::string bytes = satz("05.12.2026 08:00:00") + b.kaputt +
+                              satz("07.12.2026 09:30:00", "5", "0,1", "1,5", "0,85");
+
+    for (const bool aus_datei : {false, true}) {
+        Verlauf v;
+        Testordner ordner;
+        if (aus_datei) {
+            datei_schreiben(ordner / "ffa.ini", bytes);
+            v = verlauf_lesen(ordner / "ffa.ini");
+        } else {
+            v = aus_bytes(bytes);
+        }
+        EXPECT_FALSE(v.lesefehler);
+        ASSERT_EQ(v.saetze.size(), 2u);
+        EXPECT_EQ(zeitpunkt_von(v.saetze[0]), "05.12.2026 08:00:00");
+        EXPECT_EQ(zeitpunkt_von(v.saetze[1]), "07.12.2026 09:30:00");
+        EXPECT_EQ(v.saetze[1].menge_wert, 1.5);
+        EXPECT_EQ(v.saetze[1].ergebnis_wert, 0.85);
+        ASSERT_EQ(v.beschaedigt.size(), 1u);
+        EXPECT_EQ(v.beschaedigt[0], (Beschaedigt{7, b.abschnitt, b.art}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, BeschaedigterSatz, testing::ValuesIn(beschaedigungen),
+                         Zeilenname());
+
+// A write cut short at the end of the file: the last value may lack digits.
+TEST(VerlaufLesen, AbgebrochenerLetzterSatzZaehltAlsBeschaedigt) {
+    const std::string gut = satz("05.12.2026 08:00:00");
+    const std::string letzter = satz("07.12.2026 09:30:00");
+    const std::string bis_ergebnis = letzter.substr(0, letzter.find("Ergebnis = 2,82") + 14);
+    struct Fall {
+        const char* name;
+        std::string ende;
+        std::size_t saetze;
+        std::vector<Beschaedigt> beschaedigt;
+    };
+    const Fall faelle[] = {
+        {"MittenImErgebnis", bis_ergebnis, 1, {{7, "07.12.2026 09:30:00", Schaden::abgebrochen}}},
+        {"NachDemCR", bis_ergebnis + "2\r", 1, {{7, "07.12.2026 09:30:00", Schaden::abgebrochen}}},
+        {"VorDerNorm",
+         letzter.substr(0, letzter.find("Normalit")),
+         1,
+         {{7, "07.12.2026 09:30:00", Schaden::schluessel_fehlt}}},
+        {"ImAbschnittsnamen", "[07.12.2026 09:3", 1, {{7, "07.12.2026 09:3", Schaden::kein_datum}}},
+        // All four values ended by their line breaks: only the separator is cut, nothing lost.
+        {"ImTrenner", letzter.substr(0, letzter.size() - 20), 2, {}},
+    };
+    for (const Fall& f : faelle) {
+        const Verlauf v = aus_bytes(gut + f.ende);
+        EXPECT_EQ(v.saetze.size(), f.saetze) << f.name;
+        EXPECT_EQ(v.beschaedigt, f.beschaedigt) << f.name;
+    }
+}
+
+TEST(VerlaufLesen, JederSchadenZaehltEinzeln) {
+    const Verlauf v = aus_bytes(satz("Notizen") + satz("01.01.2026 00:00:00", "x") +
+                                satz("01.01.2026 00:00:01") + satz("31.02.2026 00:00:00") +
+                                ohne_zeile(satz("01.01.2026 00:00:02"), "Einwaage = 10\r\n"));
+    ASSERT_EQ(v.saetze.size(), 1u);
+    const std::vector<Beschaedigt> erwartet = {
+        {1, "Notizen", Schaden::kein_datum},
+        {7, "01.01.2026 00:00:00", Schaden::keine_zahl},
+        {19, "31.02.2026 00:00:00", Schaden::kein_datum},
+        {25, "01.01.2026 00:00:02", Schaden::schluessel_fehlt},
+    };
+    EXPECT_EQ(v.beschaedigt, erwartet);
+}
+
+// --- What a hand edit or another editor leaves, read as the records it holds ---------------
+
+struct Spielart {
+    const char* name;
+    std::string bytes;
+    std::vector<std::vector<std::string>> saetze; // section name and the four texts
+};
+
+std::ostream& operator<<(std::ostream& os, const Spielart& s) {
+    return os << s.name;
+}
+
+const std::string a = "05.12.2026 08:00:00";
+const std::string b = "06.12.2026 09:00:00";
+
+std::string utf8_satz(const std::string& name, const std::string& e) {
+    return "[" + name + "]\r\nEinwaage = " + e +
+           "\r\nNormalit\xC3\xA4t = 0,1\r\nTitriermenge = 10\r\nErgebnis = 2,82\r\n";
+}
+
+const Spielart spielarten[] = {
+    {"Leer", "", {}},
+    {"NurBom", "\xEF\xBB\xBF", {}},
+    {"Utf8MitBom", "\xEF\xBB\xBF" + utf8_satz(a, "12,5"), {{a, "12,5", "0,1", "10", "2,82"}}},
+    // Saved by an editor as UTF-8 without the mark, then written on by the program.
+    {"Utf8OhneBomDannCp1252",
+     utf8_satz(a, "1") + satz(b, "2"),
+     {{a, "1", "0,1", "10", "2,82"}, {b, "2", "0,1", "10", "2,82"}}},
+    {"NurLf",
+     "[" + a + "]\nEinwaage = 3\nNormalit\xE4t = 0,2\nTitriermenge = 4\nErgebnis = 5\n",
+     {{a, "3", "0,2", "4", "5"}}},
+    {"GrossUndKleinSchreibung",
+     "[" + a + "]\r\nEINWAAGE = 3\r\nNORMALIT\xC4T = 0,2\r\ntitriermenge = 4\r\nErgebnis = 5\r\n",
+     {{a, "3", "0,2", "4", "5"}}},
+    {"LeerzeichenUndTabs",
+     "  [ " + a +
+         " ]  \r\n\tEinwaage\t=\t 3 \r\nNormalit\xE4t=0,2\r\nTitriermenge  =4\r\n"
+         "Ergebnis = 5\t\r\n",
+     {{a, "3", "0,2", "4", "5"}}},
+    {"KommentareFremdeSchluesselUndLeerzeilen",
+     "; von Hand\r\nvorher = 1\r\n\r\n" + satz(a).insert(23, "; Notiz\r\nBemerkung = \xFC\r\n") +
+         "\r\n",
+     {{a, "10", "0,1", "10", "2,82"}}},
+    {"DoppelterSchluesselDerErsteZaehlt",
+     satz(a).insert(23, "Einwaage = 7\r\n"),
+     {{a, "7", "0,1", "10", "2,82"}}},
+    {"OhneTrenner",
+     ohne_zeile(satz(a), " =------------------------------------------------------------------- "
+                         "\r\n") +
+         satz(b),
+     {{a, "10", "0,1", "10", "2,82"}, {b, "10", "0,1", "10", "2,82"}}},
+    {"ZweimalDerselbeName",
+     satz(a, "1") + satz(a, "2"),
+     {{a, "1", "0,1", "10", "2,82"}, {a, "2", "0,1", "10", "2,82"}}},
+    {"ZahlformenDerZahlfunktionen",
+     satz(a, "1.000", ",5", "+3,", "-0,0"),
+     {{a, "1.000", ",5", "+3,", "-0,0"}}},
+    {"LetzteZeileOhneZeilenende",
+     satz(a).substr(0, satz(a).size() - 2),
+     {{a, "10", "0,1", "10", "2,82"}}},
+};
+
+class Spielarten : public testing::TestWithParam<Spielart> {};
+
+TEST_P(Spielarten, WerdenGelesen) {
+    const Spielart& s = GetParam();
+    const Verlauf v = aus_bytes(s.bytes);
+    EXPECT_TRUE(v.beschaedigt.empty());
+    ASSERT_EQ(v.saetze.size(), s.saetze.size());
+    for (std::size_t i = 0; i < s.saetze.size(); ++i) {
+        const Titration& t = v.saetze[i];
+        const auto& x = s.saetze[i];
+        EXPECT_EQ(zeitpunkt_von(t), x[0]);
+        EXPECT_EQ((std::vector<std::string>{t.einwaage, t.norm, t.menge, t.ergebnis}),
+                  (std::vector<std::string>{x[1], x[2], x[3], x[4]}));
+        EXPECT_EQ(t.einwaage_wert, zahl_lesen(x[1]));
+        EXPECT_EQ(t.norm_wert, zahl_lesen(x[2]));
+        EXPECT_EQ(t.menge_wert, zahl_lesen(x[3]));
+        EXPECT_EQ(t.ergebnis_wert, zahl_lesen(x[4]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, Spielarten, testing::ValuesIn(spielarten), Zeilenname());
+
+// The file comes in pieces of any size: lines, CR LF and the mark split anywhere.
+TEST(VerlaufLesen, StueckeBeliebigerGroesseLesenWieEinGanzes) {
+    const std::string bytes = "\xEF\xBB\xBF" + satz(a, "1") + satz("kaputt") + utf8_satz(b, "2") +
+                              satz("07.12.2026 10:00:00", "3", "0,1", "10", "") +
+                              satz("08.12.2026 10:00:00").substr(0, 89); // "Ergebnis = 2,8"
+    const Verlauf ganz = aus_bytes(bytes);
+    ASSERT_EQ(ganz.saetze.size(), 2u);
+    ASSERT_EQ(ganz.beschaedigt.size(), 3u);
+    EXPECT_EQ(ganz.beschaedigt[2].art, Schaden::abgebrochen);
+    for (std::size_t groesse = 1; groesse <= bytes.size(); ++groesse) {
+        Verlaufsleser leser;
+        for (std::size_t pos = 0; pos < bytes.size(); pos += groesse)
+            leser.lesen(std::string_view(bytes).substr(pos, groesse));
+        const Verlauf v = leser.ende();
+        EXPECT_EQ(v.saetze, ganz.saetze) << groesse;
+        EXPECT_EQ(v.beschaedigt, ganz.beschaedigt) << groesse;
+    }
+}
+
+TEST(VerlaufLesen, FehlendeDateiIstEinLeererVerlauf) {
+    Testordner ordner;
+    const Verlauf v = verlauf_lesen(ordner / "ffa.ini");
+    EXPECT_FALSE(v.lesefehler);
+    EXPECT_TRUE(v.saetze.empty());
+    EXPECT_TRUE(v.beschaedigt.empty());
+}
+
+TEST(VerlaufLesen, OrdnerStattDateiIstEinLesefehler) {
+    Testordner ordner;
+    std::filesystem::create_directory(ordner / "ffa.ini");
+    const Verlauf v = verlauf_lesen(ordner / "ffa.ini");
+    EXPECT_TRUE(v.lesefehler);
+    EXPECT_TRUE(v.saetze.empty());
+}
+
+// --- Date and time of a section name --------------------------------------------------------
+
+TEST(ZeitpunktLesen, NimmtNurEchteTageUndUhrzeiten) {
+    struct Fall {
+        const char* text;
+        bool gueltig;
+    };
+    const Fall faelle[] = {
+        {"06.12.2026 14:05:09", true},
+        {"  06.12.2026 14:05:09\t", true},
+        {"29.02.2024 00:00:00", true},
+        {"29.02.2000 12:00:00", true},
+        {"31.12.9999 23:59:59", true},
+        {"01.01.0001 00:00:00", true},
+        {"29.02.2023 00:00:00", false},
+        {"29.02.1900 00:00:00", false},
+        {"31.06.2026 00:00:00", false},
+        {"00.01.2026 00:00:00", false},
+        {"01.13.2026 00:00:00", false},
+        {"01.00.2026 00:00:00", false},
+        {"01.01.0000 00:00:00", false},
+        {"06.12.2026 23:60:00", false},
+        {"06.12.2026 14:05:60", false},
+        {"06.12.2026  14:05:09", false},
+        {"06-12-2026 14:05:09", false},
+        {"6.12.2026 14:05:09", false},
+        {"06.12.26 14:05:09", false},
+        {"06.12.2026 14:05", false},
+        {"06.12.2026 14:05:09 x", false},
+        {"+6.12.2026 14:05:09", false},
+        {"", false},
+    };
+    for (const Fall& f : faelle) {
+        const auto z = zeitpunkt_lesen(f.text);
+        EXPECT_EQ(z.has_value(), f.gueltig) << f.text;
+        if (z) {
+            const std::string text = f.text;
+            EXPECT_EQ(datum_text(*z) + " " + uhrzeit_text(*z),
+                      text.substr(text.find_first_not_of(" "), 19));
+        }
+    }
+}
+
+TEST(ZeitpunktLesen, VergleichIstZeitlich) {
+    const char* folge[] = {"31.12.2025 23:59:59", "01.01.2026 00:00:00", "01.01.2026 00:00:01",
+                           "01.01.2026 00:01:00", "01.01.2026 01:00:00", "02.01.2026 00:00:00",
+                           "01.02.2026 00:00:00"};
+    for (std::size_t i = 0; i + 1 < std::size(folge); ++i)
+        EXPECT_LT(*zeitpunkt_lesen(folge[i]), *zeitpunkt_lesen(folge[i + 1])) << folge[i];
+}
+
+// --- CSV --------------------------------------------------------------------------------------
+
+TEST(VerlaufCsv, DeutscheTabellenkalkulation) {
+    const Verlauf v = aus_bytes(satz("06.12.2026 14:05:09", "12,5", "0,1", "10", "2,26") +
+                                satz("07.01.2027 08:00:00", "+5,", ",5", "1.000", "28,2"));
+    ASSERT_EQ(v.saetze.size(), 2u);
+    EXPECT_EQ(verlauf_csv(v.saetze), "\xEF\xBB\xBF"
+                                     "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;"
+                                     "Ergebnis\r\n"
+                                     "06.12.2026;14:05:09;12,5;0,1;10;2,26\r\n"
+                                     "07.01.2027;08:00:00;5;0,5;1000;28,2\r\n");
+    EXPECT_EQ(verlauf_csv({}), "\xEF\xBB\xBF"
+                               "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;"
+                               "Ergebnis\r\n");
+}
+
+TEST(VerlaufCsv, FelderMitTrennzeichenStehenInAnfuehrungszeichen) {
+    struct Fall {
+        const char* text;
+        const char* feld;
+    };
+    const Fall faelle[] = {
+        {"2,82", "2,82"},
+        {"", ""},
+        {"a;b", "\"a;b\""},
+        {"sag \"ja\"", "\"sag \"\"ja\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"zwei\r\nZeilen", "\"zwei\r\nZeilen\""},
+        {"nur\nLF", "\"nur\nLF\""},
+        {"nur\rCR", "\"nur\rCR\""},
+        {"Normalit\xC3\xA4t", "Normalit\xC3\xA4t"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(csv_feld(f.text), f.feld) << f.text;
+}
+
+} // namespace
