@@ -69,10 +69,10 @@ exec 3>&-
 warten_auf 10 test -s "$ordner/display" || scheitern "Xvfb did not start"
 export DISPLAY=":$(cat "$ordner/display")"
 warten_auf 5 xdpyinfo >/dev/null || scheitern "no display"
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$ordner/openbox.txt" 2>&1 &
 wm_pid=$!
 fensterverwaltung() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-warten_auf 5 fensterverwaltung || scheitern "openbox did not start"
+warten_auf 10 fensterverwaltung || scheitern "openbox did not start: $(cat "$ordner/openbox.txt")"
 
 "${als[@]}" env -i HOME="$heim" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$laufzeit" \
     PATH=/usr/bin:/bin LANG=C.UTF-8 "$praefix/bin/karvolen" >"$ordner/ausgabe.txt" 2>&1 &
@@ -115,8 +115,9 @@ warten_auf 5 grep -q '^Ergebnis ' "$protokoll" || scheitern "no FFA record in $p
 [[ "$(head -1 "$protokoll")" =~ ^\[[0-9]{2}\.[0-9]{2}\.[0-9]{4}\ [0-9]{2}:[0-9]{2}:[0-9]{2}\]$'\r'$ ]] ||
     scheitern "the record is not named by date and time: $(head -1 "$protokoll")"
 
-# Back to the main window: the focus rests on "Zurück" after the calculation.
-xdotool key Return
+# Back to the main window: after the calculation the focus rests on "Zurück", which the space
+# bar presses.
+xdotool key space
 warten_auf 5 sichtbar '^Karvolen$' >/dev/null || scheitern "the main window did not come back"
 ! xdotool search --onlyvisible --name '^FFA-Berechnung$' >/dev/null 2>&1 ||
     scheitern "the FFA window is still open"
