@@ -71,14 +71,19 @@ export DISPLAY=":$(cat "$ordner/display")"
 warten_auf 5 xdpyinfo >/dev/null || scheitern "no display"
 openbox --sm-disable >"$ordner/openbox.txt" 2>&1 &
 wm_pid=$!
-fensterverwaltung() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# (No pipe into grep -q here: with pipefail, xprop cut off by grep would count as failure.)
+fensterverwaltung() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK)" == *"window id"* ]]; }
 warten_auf 10 fensterverwaltung || scheitern "openbox did not start: $(cat "$ordner/openbox.txt")"
 
 "${als[@]}" env -i HOME="$heim" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$laufzeit" \
     PATH=/usr/bin:/bin LANG=C.UTF-8 "$praefix/bin/karvolen" >"$ordner/ausgabe.txt" 2>&1 &
 programm_pid=$!
 
-sichtbar() { xdotool search --onlyvisible --name "$1" | head -1 | grep .; }
+sichtbar() { # the first visible window whose name matches
+    local fenster
+    fenster=$(xdotool search --onlyvisible --name "$1") || return 1
+    [ -n "$fenster" ] && echo "${fenster%%$'\n'*}"
+}
 warten_auf 10 sichtbar '^Karvolen$' >/dev/null ||
     scheitern "the main window did not appear; visible windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 fenster=$(sichtbar '^Karvolen$')

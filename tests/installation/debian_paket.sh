@@ -36,10 +36,9 @@ if [ "$dateien" != "$(printf '%s\n' "${erwartet[@]}")" ]; then
     falsch "the package holds other files than expected:"
     cat "$ordner/inhalt.txt" >&2
 fi
-if awk '$2 != "root/root"' "$ordner/inhalt.txt" | grep -q .; then
-    falsch "files not owned by root:"
-    awk '$2 != "root/root"' "$ordner/inhalt.txt" >&2
-fi
+fremd=$(awk '$2 != "root/root"' "$ordner/inhalt.txt")
+[ -z "$fremd" ] || falsch "files not owned by root:
+$fremd"
 grep -q '^-rwxr-xr-x .* \./usr/bin/karvolen$' "$ordner/inhalt.txt" || falsch "the program is not executable"
 
 # Control fields.
