@@ -1,6 +1,7 @@
 #include "settings/ablage.h"
 
 #include "tests/support/Testordner.h"
+#include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ void PrintTo(const Lage& lage, std::ostream* aus) {
 }
 
 const Lage lagen[] = {
-    {"BesideTheProgram",
+    {"NebenDemProgramm",
      {"prog/system.ini", "share/karvolen/system.ini"},
      "prog",
      {"@/heim", "", ""},
@@ -87,7 +88,7 @@ const Lage lagen[] = {
      "@/prog",
      "@/prog",
      "@/prog"},
-    {"BesideTheProgramWinsInBin",
+    {"NebenDemProgrammGewinntAuchInBin",
      {"bin/system.ini", "share/karvolen/system.ini"},
      "bin",
      {"@/heim", "", ""},
@@ -96,7 +97,7 @@ const Lage lagen[] = {
      "@/bin",
      "@/bin",
      "@/bin"},
-    {"InstalledUnderHome",
+    {"InstalliertUnterHome",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"@/heim", "", ""},
@@ -105,7 +106,7 @@ const Lage lagen[] = {
      "@/heim/.config/karvolen",
      "@/heim/.local/share/karvolen",
      "@/share/karvolen"},
-    {"InstalledProgramFolderWithSlash",
+    {"InstalliertProgrammordnerMitSchraegstrich",
      {"bin/", "share/karvolen/system.ini"},
      "bin/",
      {"@/heim", "", ""},
@@ -114,7 +115,7 @@ const Lage lagen[] = {
      "@/heim/.config/karvolen",
      "@/heim/.local/share/karvolen",
      "@/share/karvolen"},
-    {"InstalledWithXdgFolders",
+    {"InstalliertMitXdgOrdnern",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"@/heim", "@/konf", "@/dat"},
@@ -123,7 +124,7 @@ const Lage lagen[] = {
      "@/konf/karvolen",
      "@/dat/karvolen",
      "@/share/karvolen"},
-    {"RelativeXdgFoldersIgnored",
+    {"RelativeXdgOrdnerZaehlenNicht",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"@/heim", "konf", "./dat"},
@@ -132,7 +133,7 @@ const Lage lagen[] = {
      "@/heim/.config/karvolen",
      "@/heim/.local/share/karvolen",
      "@/share/karvolen"},
-    {"XdgFoldersWithoutHome",
+    {"XdgOrdnerOhneHome",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"", "@/k", "@/d"},
@@ -141,7 +142,7 @@ const Lage lagen[] = {
      "@/k/karvolen",
      "@/d/karvolen",
      "@/share/karvolen"},
-    {"NoHome",
+    {"OhneHome",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"", "", ""},
@@ -150,7 +151,7 @@ const Lage lagen[] = {
      "",
      "",
      ""},
-    {"RelativeHome",
+    {"RelativesHome",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"heim", "", ""},
@@ -159,7 +160,7 @@ const Lage lagen[] = {
      "",
      "",
      ""},
-    {"NoHomeForTheDataFolder",
+    {"OhneHomeFuerDenDatenordner",
      {"bin/", "share/karvolen/system.ini"},
      "bin",
      {"", "@/k", ""},
@@ -168,7 +169,7 @@ const Lage lagen[] = {
      "",
      "",
      ""},
-    {"NothingAnywhere",
+    {"NirgendsEineSystemIni",
      {"bin/"},
      "bin",
      {"@/heim", "", ""},
@@ -177,7 +178,7 @@ const Lage lagen[] = {
      "",
      "",
      ""},
-    {"ShippedDefaultButNotInBin",
+    {"VorgabeAberNichtInBin",
      {"prog/", "share/karvolen/system.ini"},
      "prog",
      {"@/heim", "", ""},
@@ -186,7 +187,7 @@ const Lage lagen[] = {
      "",
      "",
      ""},
-    {"ShippedDefaultIsAFolder",
+    {"VorgabeIstEinOrdner",
      {"bin/", "share/karvolen/system.ini/"},
      "bin",
      {"@/heim", "", ""},
@@ -195,7 +196,7 @@ const Lage lagen[] = {
      "",
      "",
      ""},
-    {"FolderBesideTheProgramIsNoSettingsFile",
+    {"OrdnerNebenDemProgrammIstKeineSystemIni",
      {"bin/system.ini/", "share/karvolen/system.ini"},
      "bin",
      {"@/heim", "", ""},
@@ -204,7 +205,7 @@ const Lage lagen[] = {
      "@/heim/.config/karvolen",
      "@/heim/.local/share/karvolen",
      "@/share/karvolen"},
-    {"UserSettingsAloneDoNotMakeAnInstallation",
+    {"EigeneEinstellungenAlleinSindKeineInstallation",
      {"bin/", "heim/.config/karvolen/system.ini"},
      "bin",
      {"@/heim", "", ""},
@@ -227,7 +228,7 @@ protected:
     Testordner ordner;
 };
 
-TEST_P(Lagen, DecideWhereTheFilesLive) {
+TEST_P(Lagen, LegenFestWoDieDateienLiegen) {
     const Lage& lage = GetParam();
     anlegen(ordner.pfad(), lage.dateien);
     const auto vorher = bestand(ordner.pfad());
@@ -246,8 +247,7 @@ TEST_P(Lagen, DecideWhereTheFilesLive) {
     EXPECT_EQ(bestand(ordner.pfad()), vorher) << "deciding must not write";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ablage, Lagen, testing::ValuesIn(lagen),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ablage, Lagen, testing::ValuesIn(lagen), Zeilenname());
 
 // An installation below the test folder: PREFIX/bin and the shipped default with bytes that a
 // text-mode copy or a re-encoding would change (CR LF, a Windows-1252 umlaut, no final break).
@@ -269,7 +269,7 @@ protected:
     const std::string vorgabe = "[Setup]\r\nglycerindichte=1260\r\nName=M\xFCller\r\n[Fenster]";
 };
 
-TEST_F(Einrichten, FirstStartCopiesTheShippedDefaultForTheUserAlone) {
+TEST_F(Einrichten, ErsterStartKopiertDieVorgabeFuerDenBenutzerAllein) {
     schreibschutz(praefix / "share/karvolen/system.ini");
     schreibschutz(praefix / "share/karvolen");
     const auto praefix_vorher = bestand(praefix);
@@ -291,7 +291,7 @@ TEST_F(Einrichten, FirstStartCopiesTheShippedDefaultForTheUserAlone) {
     EXPECT_EQ(bestand(praefix), praefix_vorher) << "nothing is written under the prefix";
 }
 
-TEST_F(Einrichten, ExistingSettingsAreNeverReplaced) {
+TEST_F(Einrichten, VorhandeneEinstellungenBleiben) {
     const std::string eigene = "[Setup]\r\ngesamtmasse=38000\r\n[Fenster]\r\ntop=99\r\n";
     anlegen(ordner.pfad(), {"konf/karvolen/"});
     datei_schreiben(ordner / "konf/karvolen/system.ini", eigene);
@@ -317,27 +317,27 @@ void PrintTo(const Fehlstart& f, std::ostream* aus) {
 
 // A plain file where a folder must go stops even a user whom no permission stops (root in CI).
 const Fehlstart fehlstarts[] = {
-    {"HomeIsAFile",
+    {"HomeIstEineDatei",
      {"datei"},
      {"@/datei", "", ""},
      Ablagefehler::nicht_anlegbar,
      "@/datei/.config/karvolen"},
-    {"ConfigFolderIsAFile",
+    {"KonfigurationsordnerIstEineDatei",
      {"heim/", "heim/.config"},
      {"@/heim", "", ""},
      Ablagefehler::nicht_anlegbar,
      "@/heim/.config/karvolen"},
-    {"SettingsFileIsAFolder",
+    {"SystemIniIstEinOrdner",
      {"heim/.config/karvolen/system.ini/"},
      {"@/heim", "", ""},
      Ablagefehler::nicht_anlegbar,
      "@/heim/.config/karvolen/system.ini"},
-    {"NoHome", {}, {"", "", ""}, Ablagefehler::kein_heimordner, ""},
+    {"OhneHome", {}, {"", "", ""}, Ablagefehler::kein_heimordner, ""},
 };
 
 class Fehlstarts : public Einrichten, public testing::WithParamInterface<Fehlstart> {};
 
-TEST_P(Fehlstarts, SayWhatCannotBeMadeAndCopyNothing) {
+TEST_P(Fehlstarts, NennenWasNichtAngelegtWerdenKannUndKopierenNichts) {
     const Fehlstart& f = GetParam();
     anlegen(ordner.pfad(), f.dateien);
     const auto vorher = bestand(ordner.pfad());
@@ -362,10 +362,9 @@ TEST_P(Fehlstarts, SayWhatCannotBeMadeAndCopyNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ablage, Fehlstarts, testing::ValuesIn(fehlstarts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ablage, Fehlstarts, testing::ValuesIn(fehlstarts), Zeilenname());
 
-TEST_F(Einrichten, AMissingDataFolderDoesNotStopTheStart) {
+TEST_F(Einrichten, FehlenderDatenordnerHaeltDenStartNichtAuf) {
     // The logs report their own failed write later; the settings are what the start needs.
     datei_schreiben(ordner / "daten", "kein Ordner");
     const Ablageergebnis e = einrichten({heim.string(), "", (ordner / "daten").string()});
@@ -374,7 +373,7 @@ TEST_F(Einrichten, AMissingDataFolderDoesNotStopTheStart) {
     EXPECT_EQ(datei_bytes(heim / ".config/karvolen/system.ini"), vorgabe);
 }
 
-TEST(Ablage, PortableAndFailedLayoutsWriteNothing) {
+TEST(Ablage, TragbarUndFehlgeschlagenSchreibtNichts) {
     struct Fall {
         std::vector<std::string> dateien;
         const char* programmordner;
@@ -391,7 +390,7 @@ TEST(Ablage, PortableAndFailedLayoutsWriteNothing) {
     }
 }
 
-TEST(Ablage, MessagesNameTheFault) {
+TEST(Ablage, MeldungenNennenDenFehler) {
     const struct {
         Ablageergebnis ergebnis;
         std::string text;
