@@ -173,11 +173,15 @@ Umgebungswerte umgebungswerte_lesen() {
     return werte;
 }
 
+Ablage ablage_tragbar(const fs::path& ordner) {
+    return Ablage{false, ordner, ordner, ordner, {}};
+}
+
 Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Umgebungswerte& umgebung) {
     const fs::path ordner = ordner_form(programmordner);
     Ablageergebnis ergebnis;
     if (Datei_check(systemdatei(ordner))) {
-        ergebnis.ablage = Ablage{false, ordner, ordner, ordner, {}};
+        ergebnis.ablage = ablage_tragbar(ordner);
         return ergebnis;
     }
 

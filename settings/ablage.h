@@ -34,6 +34,9 @@ struct Ablage {
     std::filesystem::path vorgabe;       // installed: the shipped default settings; else empty
 };
 
+// The portable layout: every file in the one folder.
+Ablage ablage_tragbar(const std::filesystem::path& ordner);
+
 enum class Ablagefehler {
     keiner,
     systemdatei_fehlt, // no system.ini beside the program, none shipped under its prefix
