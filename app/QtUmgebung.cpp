@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -104,6 +105,16 @@ void QtShell::oeffnen(const QString& ziel) {
     const QUrl url = ziel.startsWith(QStringLiteral("mailto:")) ? QUrl(ziel, QUrl::TolerantMode)
                                                                 : QUrl::fromLocalFile(ziel);
     QDesktopServices::openUrl(url);
+}
+
+std::filesystem::path programmordner() {
+    // Linux names the executable in /proc as bytes; Qt's form of the same path is text, which
+    // may have lost bytes of a name that is no valid UTF-8.
+    std::error_code fehler;
+    const std::filesystem::path programm = std::filesystem::read_symlink("/proc/self/exe", fehler);
+    if (!fehler && programm.is_absolute())
+        return programm.parent_path();
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 
 QString Systemuhr::datum() const {

@@ -2,6 +2,8 @@
 
 #include "windows/Umgebung.h"
 
+#include <filesystem>
+
 class QTranslator;
 
 // The real dialogs, shell and clock behind the windows.
@@ -28,6 +30,10 @@ public:
     QString datum() const override;
     QString zeit() const override;
 };
+
+// The folder that holds the running executable, as the bytes the file system names it (a
+// folder name that is no valid UTF-8 stays as it is). Needs the application object.
+std::filesystem::path programmordner();
 
 // Loads Qt's own texts in German (such as the context menu of a text box) into the translator,
 // which must live as long as the application, and installs it. False when they are missing.

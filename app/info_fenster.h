@@ -3,7 +3,8 @@
 #include "windows/Kindfenster.h"
 
 // Names the publication the calculations rest on, their author and the programmer; a click on
-// a name opens a new mail to that person.
+// a name opens a new mail to that person. Below, where the settings file and the logs are; a
+// click on either opens its folder.
 class info_fenster : public Kindfenster {
     Q_OBJECT
 
@@ -19,4 +20,6 @@ protected:
 private:
     QWidget* m_autor;
     QWidget* m_programmierer;
+    QWidget* m_einstellungen;
+    QWidget* m_protokolle;
 };

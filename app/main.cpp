@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karvolen"));
+    // The desktop matches the windows with the menu entry karvolen.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("karvolen"));
     // The program ends through its main window only, never because a child window closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -18,11 +20,11 @@ int main(int argc, char** argv) {
     QtShell shell;
     Systemuhr uhr;
     Speicher speicher;
-    Umgebung umgebung{dialoge, shell, uhr, speicher,
-                      std::filesystem::path(QApplication::applicationDirPath().toStdString())};
+    // Where the files live is settled by the start-up.
+    Umgebung umgebung{dialoge, shell, uhr, speicher, {}};
 
     anfang startschritt(umgebung);
-    const auto hauptfenster = startschritt.starten();
+    const auto hauptfenster = startschritt.starten(programmordner(), umgebungswerte_lesen());
     if (!hauptfenster)
         return 1;
     QObject::connect(hauptfenster.get(), &start::programmende, &app, &QApplication::quit,

@@ -329,7 +329,7 @@ void start::logloeschenKlick() {
     setEnabled(false);
     QStringList geblieben;
     for (const char* name : logdateien) {
-        const auto pfad = m_umgebung.verzeichnis / name;
+        const auto pfad = m_umgebung.ablage.daten / name;
         if (Datei_check(pfad) && !datei_loeschen(pfad))
             geblieben << QString::fromUtf8(name);
     }
@@ -352,7 +352,7 @@ void start::logloeschenKlick() {
 }
 
 void start::hilfeKlick() {
-    const auto seite = m_umgebung.verzeichnis / "index.htm";
+    const auto seite = m_umgebung.ablage.hilfe / "index.htm";
     if (Datei_check(seite)) {
         m_umgebung.shell.oeffnen(QString::fromStdString(seite.string()));
     } else {
@@ -371,7 +371,7 @@ void start::closeEvent(QCloseEvent* ereignis) {
     positionMerken();
     // A position that could not be written costs nothing but the place of the window at the
     // next start; the user is not held up for it at the very end.
-    daten_speichern(m_umgebung.verzeichnis, m_umgebung.speicher);
+    daten_speichern(m_umgebung.ablage.einstellungen, m_umgebung.speicher);
     // An open child window vanishes without a step of its own.
     if (m_kind) {
         disconnect(m_kind, nullptr, this, nullptr);

@@ -17,7 +17,7 @@ void VerlaufsfensterOeffnen(benchmark::State& state) {
     static const Grosses_log log;
     TestUmgebung u;
     u.speicherBelegen();
-    u.umgebung.verzeichnis = log.ordner();
+    u.umgebung.ablage = ablage_tragbar(log.ordner());
     for (auto _ : state) {
         auto* fenster = new Verlaufsfenster(u.umgebung);
         fenster->show();

@@ -231,4 +231,12 @@ TEST(Systemuhr, DatumUndZeitInDerFormDerBeschriftungen) {
     EXPECT_EQ(uhr.zeit().size(), 8);
 }
 
+TEST(Programmordner, IstDerOrdnerDesLaufendenProgramms) {
+    // The test program itself: its folder, not its file, and the same one Qt names.
+    const std::filesystem::path ordner = programmordner();
+    EXPECT_TRUE(std::filesystem::is_directory(ordner));
+    EXPECT_TRUE(std::filesystem::exists(ordner / "QtUmgebung_test"));
+    EXPECT_EQ(ordner, std::filesystem::path(QApplication::applicationDirPath().toStdString()));
+}
+
 } // namespace

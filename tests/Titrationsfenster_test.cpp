@@ -409,7 +409,7 @@ TEST(Titrationsfenster, FfaUndKatInDerselbenSekundeBehaltenBeideSaetze) {
     for (Art art : {Art::ffa, Art::kat}) {
         Titration w(art);
         ASSERT_TRUE(w.aktiv);
-        w.t.umgebung.verzeichnis = gemeinsam.ordner.pfad();
+        w.t.umgebung.ablage = ablage_tragbar(gemeinsam.ordner.pfad());
         w.alleTippen("1", "0,1", "10");
     }
     EXPECT_EQ(datei_bytes(gemeinsam.pfad("ffa.ini")),
@@ -452,6 +452,24 @@ TEST(Titrationsfenster, SchreibgeschuetzteLogdateiBleibtUnberuehrt) {
     ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
     EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
     EXPECT_EQ(w.log(), vorher);
+}
+
+TEST_P(TitrationsfensterTest, DerSatzGehtInDenDatenordner) {
+    // Installed, the logs have a folder of their own beside the settings'.
+    Titration w(GetParam());
+    ASSERT_TRUE(w.aktiv);
+    const auto konf = w.t.pfad("konf");
+    const auto daten = w.t.pfad("daten");
+    std::filesystem::create_directory(konf);
+    std::filesystem::create_directory(daten);
+    w.t.umgebung.ablage = Ablage{true, konf, daten, w.t.pfad("hilfe"), {}};
+    w.alleTippen("1", "0,1", "10");
+    EXPECT_EQ(
+        datei_bytes(daten / logname(GetParam())),
+        logsatz("06.12.2026 14:05:09", "1", "0,1", "10", GetParam() == Art::ffa ? "28,2" : "5,61"));
+    EXPECT_FALSE(std::filesystem::exists(konf / logname(GetParam())));
+    EXPECT_FALSE(w.logVorhanden());
+    EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
 }
 
 } // namespace

@@ -381,4 +381,20 @@ TEST_F(Glycerinsetup, DieAenderungUeberstehtEinenNeustart) {
     EXPECT_EQ(t.speicher.gesamtmasse, "39000");
 }
 
+TEST_F(Glycerinsetup, SchreibtInDenOrdnerDerEinstellungen) {
+    // Installed, the settings lie in the user's folder, the logs and the help page elsewhere.
+    const auto konf = t.pfad("konf");
+    std::filesystem::create_directory(konf);
+    std::filesystem::rename(datei, konf / "system.ini");
+    t.umgebung.ablage = Ablage{true, konf, t.pfad("daten"), t.pfad("hilfe"), {}};
+    oeffnen();
+    aendern("g_ändern", "1,2");
+    aendern("m_ändern", "39000");
+    erwarteMeldungen({erfolg, erfolg});
+    EXPECT_EQ(datei_bytes(konf / "system.ini"),
+              mit_zeile("glycerindichte=1260", "glycerindichte=1200")
+                  .replace(datei_vorher.find("gesamtmasse=41000"), 17, "gesamtmasse=39000"));
+    EXPECT_FALSE(std::filesystem::exists(datei));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/info_fenster.h"
 
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QLabel>
 #include <QTest>
@@ -27,5 +28,50 @@ TEST(info_fenster, MailverweiseAnAutorUndProgrammierer) {
               QStringLiteral("mailto:a@example.org?Subject=Karvolen&body="));
     delete info;
 }
+
+struct Ort {
+    const char* name;
+    Ablage ablage;
+    const char* einstellungen; // the text shown
+};
+
+void PrintTo(const Ort& ort, std::ostream* aus) {
+    *aus << ort.name;
+}
+
+const Ort orte[] = {
+    {"NebenDemProgramm", ablage_tragbar("/media/stick/karvolen"),
+     "/media/stick/karvolen/system.ini"},
+    {"Installiert",
+     {true, "/home/anna/.config/karvolen", "/home/anna/.local/share/karvolen",
+      "/usr/share/karvolen", "/usr/share/karvolen/system.ini"},
+     "/home/anna/.config/karvolen/system.ini"},
+};
+
+class Orte : public testing::TestWithParam<Ort> {};
+
+TEST_P(Orte, ZeigtWoEinstellungenUndProtokolleLiegen) {
+    TestUmgebung u;
+    u.speicherBelegen();
+    u.umgebung.ablage = GetParam().ablage;
+    auto* info = new info_fenster(u.umgebung);
+    info->show();
+    auto* einstellungen = info->findChild<QLabel*>(QStringLiteral("einstellungsort"));
+    auto* protokolle = info->findChild<QLabel*>(QStringLiteral("protokollort"));
+    ASSERT_TRUE(einstellungen && protokolle);
+    EXPECT_EQ(einstellungen->text(), QString::fromUtf8(GetParam().einstellungen));
+    EXPECT_EQ(protokolle->text(), QString::fromStdString(GetParam().ablage.daten.string()));
+
+    // A click opens the folder in the file manager.
+    QTest::mouseClick(einstellungen, Qt::LeftButton);
+    QTest::mouseClick(protokolle, Qt::LeftButton);
+    EXPECT_EQ(
+        u.shell.geoeffnet,
+        (std::vector<QString>{QString::fromStdString(GetParam().ablage.einstellungen.string()),
+                              QString::fromStdString(GetParam().ablage.daten.string())}));
+    delete info;
+}
+
+INSTANTIATE_TEST_SUITE_P(info_fenster, Orte, testing::ValuesIn(orte), Zeilenname());
 
 } // namespace

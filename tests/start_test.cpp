@@ -510,4 +510,142 @@ TEST_F(Hauptfenster, BeendenMitOffenemKindfensterLaesstEsVerschwinden) {
     EXPECT_TRUE(kind.isNull());
 }
 
+// Installed: settings, logs and help page each in a folder of their own.
+class Ablageorte : public Hauptfenster {
+protected:
+    void SetUp() override {
+        Hauptfenster::SetUp();
+        for (const auto& ordner : {konf, daten, hilfe})
+            std::filesystem::create_directory(ordner);
+        datei_schreiben(konf / "system.ini", systemini);
+        u.umgebung.ablage = Ablage{true, konf, daten, hilfe, {}};
+        haupt = anfang(u.umgebung).starten();
+        ASSERT_TRUE(haupt);
+    }
+    QAction* aktion(const char* name) {
+        return haupt->findChild<QAction*>(QString::fromUtf8(name));
+    }
+
+    const std::filesystem::path konf = u.pfad("konf");
+    const std::filesystem::path daten = u.pfad("daten");
+    const std::filesystem::path hilfe = u.pfad("hilfe");
+};
+
+TEST_F(Ablageorte, JedeDateiInIhremOrdner) {
+    // A copy of each file in a wrong folder shows which folder a step used.
+    for (const auto& ordner : {konf, daten})
+        datei_schreiben(ordner / "index.htm", "<html></html>");
+    datei_schreiben(hilfe / "index.htm", "<html></html>");
+    for (const auto& ordner : {konf, daten, hilfe})
+        datei_schreiben(ordner / "ffa.ini", "[x]\r\n");
+
+    aktion("hilfe")->trigger();
+    aktion("loglöschen")->trigger();
+    haupt->move(20, 40);
+    haupt->close();
+
+    ASSERT_EQ(u.shell.geoeffnet.size(), 1u);
+    EXPECT_EQ(u.shell.geoeffnet[0], QString::fromStdString((hilfe / "index.htm").string()));
+    EXPECT_FALSE(std::filesystem::exists(daten / "ffa.ini"));
+    EXPECT_TRUE(std::filesystem::exists(konf / "ffa.ini"));
+    EXPECT_TRUE(std::filesystem::exists(hilfe / "ffa.ini"));
+    EXPECT_NE(datei_bytes(konf / "system.ini").find("[Fenster]\r\ntop=600\r\nleft=300\r\n"),
+              std::string::npos);
+    for (const auto& ordner : {u.ordner.pfad(), daten, hilfe})
+        EXPECT_FALSE(std::filesystem::exists(ordner / "system.ini")) << ordner;
+}
+
+// The start from the executable's folder and the environment: "@" stands for the test's folder.
+struct Startort {
+    const char* name;
+    std::vector<const char*> ordner;  // folders to make
+    std::vector<const char*> dateien; // files made with the bytes of a settings file
+    const char* programmordner;
+    const char* home;
+    const char* meldung; // the critical message, or "" when the main window appears
+    const char* einstellungen;
+    const char* daten;
+};
+
+void PrintTo(const Startort& ort, std::ostream* aus) {
+    *aus << ort.name;
+}
+
+const Startort startorte[] = {
+    {"NebenDemProgramm", {"prog"}, {"prog/system.ini"}, "prog", "@/heim", "", "@/prog", "@/prog"},
+    {"Installiert",
+     {"praefix/bin", "praefix/share/karvolen", "heim"},
+     {"praefix/share/karvolen/system.ini"},
+     "praefix/bin",
+     "@/heim",
+     "",
+     "@/heim/.config/karvolen",
+     "@/heim/.local/share/karvolen"},
+    {"OhneSystemIni",
+     {"praefix/bin", "heim"},
+     {},
+     "praefix/bin",
+     "@/heim",
+     "Die Datei 'system.ini' fehlt !",
+     "",
+     ""},
+    {"OhneHeimordner",
+     {"praefix/bin", "praefix/share/karvolen"},
+     {"praefix/share/karvolen/system.ini"},
+     "praefix/bin",
+     "",
+     "Der Ordner für die eigenen Einstellungen ist unbekannt: HOME ist nicht gesetzt !",
+     "",
+     ""},
+    {"HeimordnerIstEineDatei",
+     {"praefix/bin", "praefix/share/karvolen"},
+     {"praefix/share/karvolen/system.ini", "heim"},
+     "praefix/bin",
+     "@/heim",
+     "Die eigenen Einstellungen können nicht angelegt werden: '@/heim/.config/karvolen' !",
+     "",
+     ""},
+};
+
+class Startorte : public Hauptfenster, public testing::WithParamInterface<Startort> {
+protected:
+    std::string einsetzen(const char* text) const {
+        std::string s = text;
+        if (const auto stelle = s.find('@'); stelle != std::string::npos)
+            s.replace(stelle, 1, u.ordner.pfad().string());
+        return s;
+    }
+};
+
+TEST_P(Startorte, LegenFestWoDieDateienLiegen) {
+    const Startort& ort = GetParam();
+    for (const char* ordner : ort.ordner)
+        std::filesystem::create_directories(u.pfad(ordner));
+    for (const char* datei : ort.dateien)
+        datei_schreiben(u.pfad(datei), systemini);
+
+    haupt = anfang(u.umgebung).starten(u.pfad(ort.programmordner), {einsetzen(ort.home), "", ""});
+
+    if (std::string(ort.meldung).empty()) {
+        ASSERT_TRUE(haupt);
+        EXPECT_TRUE(haupt->isVisible());
+        EXPECT_TRUE(u.dialoge.aufrufe.empty());
+        EXPECT_EQ(u.umgebung.ablage.einstellungen, einsetzen(ort.einstellungen));
+        EXPECT_EQ(u.umgebung.ablage.daten, einsetzen(ort.daten));
+        // Loaded from the settings the start found or made.
+        EXPECT_EQ(datei_bytes(u.umgebung.ablage.einstellungen / "system.ini"), systemini);
+        EXPECT_EQ(u.speicher.oben, "2040");
+        return;
+    }
+    EXPECT_FALSE(haupt);
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text, QString::fromStdString(einsetzen(ort.meldung)));
+    EXPECT_EQ(u.dialoge.aufrufe[0].titel, QStringLiteral("kritischer fehler !"));
+    EXPECT_EQ(u.dialoge.aufrufe[0].symbol, Symbol::kritisch);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, Startorte, testing::ValuesIn(startorte), Zeilenname());
+
 } // namespace

@@ -119,7 +119,7 @@ void Titrationsfenster::berechnen() {
 void Titrationsfenster::protokollieren() {
     const Umgebung& u = umgebung();
     const QString abschnitt = u.uhr.datum() + QLatin1Char(' ') + u.uhr.zeit();
-    const std::filesystem::path datei = u.verzeichnis / ausfuehrung(m_art).logdatei;
+    const std::filesystem::path datei = u.ablage.daten / ausfuehrung(m_art).logdatei;
     // The record takes the texts as the window shows them now, the result included.
     const bool geschrieben =
         log_schreiben(datei, abschnitt.toStdString(), m_einwaage->inhalt(), m_norm->inhalt(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Speicher.h"
+#include "settings/ablage.h"
 
 #include <QString>
 
@@ -55,11 +56,12 @@ public:
 };
 
 // Everything a window is handed at construction: the seams above, the settings store the
-// windows share, and the program's directory, where its files live.
+// windows share, and where the program's files live: the settings file, the logs and the help
+// page (one folder for all beside a portable program, the user's own folders when installed).
 struct Umgebung {
     Dialoge& dialoge;
     Shell& shell;
     const Uhr& uhr;
     Speicher& speicher;
-    std::filesystem::path verzeichnis;
+    Ablage ablage;
 };

@@ -273,7 +273,7 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     m_seiten->setObjectName(QStringLiteral("seiten"));
     m_seiten->setAccessibleName(QStringLiteral("Logdateien"));
     for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
-        auto* seite = new Verlaufsseite(*art, umgebung.verzeichnis, m_seiten);
+        auto* seite = new Verlaufsseite(*art, umgebung.ablage.daten, m_seiten);
         m_seiten->addTab(seite, art->titel);
         connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
     }

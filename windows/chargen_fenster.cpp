@@ -118,7 +118,7 @@ chargen_fenster::chargen_fenster(Umgebung& umgebung)
 chargen_fenster::~chargen_fenster() = default;
 
 std::filesystem::path chargen_fenster::ordner(const Umgebung& umgebung) {
-    return umgebung.verzeichnis;
+    return umgebung.ablage.daten;
 }
 
 // ---- building ----------------------------------------------------------------------------

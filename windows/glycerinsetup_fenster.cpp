@@ -119,7 +119,8 @@ void glycerinsetup_fenster::dichteAendern() {
     const double wert = kg_pro_m3.empty() ? produkt : zahl_lesen(kg_pro_m3);
     if (!inGrenzen(wert, dichte_bereich, QStringLiteral("Die Glycerindichte")))
         return;
-    gespeichert(glycerindichte_speichern(umgebung().verzeichnis, umgebung().speicher, kg_pro_m3));
+    gespeichert(
+        glycerindichte_speichern(umgebung().ablage.einstellungen, umgebung().speicher, kg_pro_m3));
 }
 
 void glycerinsetup_fenster::masseAendern() {
@@ -132,5 +133,5 @@ void glycerinsetup_fenster::masseAendern() {
     std::erase_if(*text, [](char c) { return c == '.' || c == ','; });
     if (!inGrenzen(zahl_lesen(*text), masse_bereich, QStringLiteral("Die Gesamtmasse")))
         return;
-    gespeichert(gesamtmasse_speichern(umgebung().verzeichnis, umgebung().speicher, *text));
+    gespeichert(gesamtmasse_speichern(umgebung().ablage.einstellungen, umgebung().speicher, *text));
 }

@@ -79,7 +79,7 @@ std::vector<TestDialoge::Aufruf> TestDialoge::nur(Art art) const {
 }
 
 TestUmgebung::TestUmgebung()
-    : umgebung{dialoge, shell, uhr, speicher, ordner.pfad()} {}
+    : umgebung{dialoge, shell, uhr, speicher, ablage_tragbar(ordner.pfad())} {}
 
 void tippen(const QString& text, Qt::Key taste) {
     QWidget* ziel = QApplication::focusWidget();

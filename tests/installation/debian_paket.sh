@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks what it holds: the program and its
+# shipped files and nothing else, all root's; the default settings the build folder starts
+# with; a menu entry that desktop-file-validate accepts and that starts /usr/bin/karvolen; the
+# icon as SVG and as 48 px PNG; Depends naming the Qt 6 libraries the program links and the
+# platform plugins it loads; and that apt can install it.
+#   debian_paket.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+quelle=$(readlink -f "$1")
+bau=$(readlink -f "$2")
+
+ordner=$(mktemp -d)
+trap 'rm -rf "$ordner"' EXIT
+fehler=0
+falsch() {
+    echo "$*" >&2
+    fehler=1
+}
+
+(cd "$bau" && cpack -G DEB -B "$ordner/paket") >"$ordner/cpack.txt" 2>&1 ||
+    { cat "$ordner/cpack.txt" >&2; echo "cpack failed" >&2; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$bau/CMakeCache.txt")
+deb="$ordner/paket/karvolen_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$ordner/paket" >&2; echo "no $deb" >&2; exit 1; }
+
+# Contents: exactly these files (folders aside), owned by root.
+erwartet=(./usr/bin/karvolen
+    ./usr/share/applications/karvolen.desktop
+    ./usr/share/icons/hicolor/48x48/apps/karvolen.png
+    ./usr/share/icons/hicolor/scalable/apps/karvolen.svg
+    ./usr/share/karvolen/index.htm
+    ./usr/share/karvolen/system.ini)
+dpkg-deb -c "$deb" >"$ordner/inhalt.txt"
+dateien=$(awk '$1 !~ /^d/ {print $6}' "$ordner/inhalt.txt" | sort)
+if [ "$dateien" != "$(printf '%s\n' "${erwartet[@]}")" ]; then
+    falsch "the package holds other files than expected:"
+    cat "$ordner/inhalt.txt" >&2
+fi
+fremd=$(awk '$2 != "root/root"' "$ordner/inhalt.txt")
+[ -z "$fremd" ] || falsch "files not owned by root:
+$fremd"
+grep -q '^-rwxr-xr-x .* \./usr/bin/karvolen$' "$ordner/inhalt.txt" || falsch "the program is not executable"
+
+# Control fields.
+feld() { dpkg-deb -f "$deb" "$1"; }
+[ "$(feld Package)" = karvolen ] || falsch "Package: $(feld Package)"
+[ "$(feld Version)" = "$version" ] || falsch "Version: $(feld Version)"
+[ "$(feld Section)" = science ] || falsch "Section: $(feld Section)"
+[[ "$(feld Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || falsch "Maintainer: $(feld Maintainer)"
+beschreibung=$(feld Description)
+grep -q 'Biodiesel' <<<"$beschreibung" || falsch "Description: $beschreibung"
+grep -q 'biodiesel' <<<"$beschreibung" || falsch "Description has no English part: $beschreibung"
+abhaengig=$(feld Depends)
+for paket in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
+    # Found by dpkg-shlibdeps, so with the version the program was built against.
+    grep -Eq "(^|, )${paket//+/\\+} \(>= [0-9]" <<<"$abhaengig" || falsch "Depends lacks $paket: $abhaengig"
+done
+grep -Eq "(^|, )qt6-qpa-plugins(,|$)" <<<"$abhaengig" || falsch "Depends lacks qt6-qpa-plugins: $abhaengig"
+grep -Eq "(^|, )qt6-translations-l10n(,|$)" <<<"$(feld Recommends)" ||
+    falsch "Recommends lacks qt6-translations-l10n: $(feld Recommends)"
+
+# The files themselves.
+wurzel="$ordner/wurzel"
+dpkg-deb -x "$deb" "$wurzel"
+cmake -DZIEL="$ordner/vorgabe.ini" -P "$quelle/app/system.ini.cmake"
+cmp -s "$ordner/vorgabe.ini" "$wurzel/usr/share/karvolen/system.ini" ||
+    falsch "the shipped system.ini is not the default the build folder starts with"
+cmp -s "$quelle/app/index.htm" "$wurzel/usr/share/karvolen/index.htm" || falsch "index.htm differs"
+
+eintrag="$wurzel/usr/share/applications/karvolen.desktop"
+if ! desktop-file-validate "$eintrag" >"$ordner/validate.txt" 2>&1 ||
+    grep -Eq '(error|warning):' "$ordner/validate.txt"; then
+    falsch "desktop-file-validate:"
+    cat "$ordner/validate.txt" >&2
+fi
+grep -qx 'Exec=/usr/bin/karvolen' "$eintrag" || falsch "$(grep Exec "$eintrag")"
+grep -qx 'Icon=karvolen' "$eintrag" || falsch "$(grep Icon "$eintrag")"
+
+# The PNG's header: width and height, four bytes each, after the signature and chunk head.
+groesse=$(od -An -tu1 -j16 -N8 "$wurzel/usr/share/icons/hicolor/48x48/apps/karvolen.png" | tr -s ' ')
+[ "$groesse" = " 0 0 0 48 0 0 0 48" ] || falsch "the PNG is not 48 x 48:$groesse"
+rsvg-convert -w 16 -h 16 -o "$ordner/klein.png" "$wurzel/usr/share/icons/hicolor/scalable/apps/karvolen.svg" ||
+    falsch "the SVG cannot be drawn"
+
+# A program that still looks for libraries in the build folder works only on this machine.
+if readelf -d "$wurzel/usr/bin/karvolen" | grep -E 'R(UN)?PATH'; then
+    falsch "the installed program carries a library path"
+fi
+
+# apt resolves the package as it would install it (a simulation, nothing changes).
+if ! apt-get -s -o Debug::NoLocking=1 install "$deb" >"$ordner/apt.txt" 2>&1 ||
+    ! grep -q '^Inst karvolen ' "$ordner/apt.txt"; then
+    falsch "apt-get cannot install the package:"
+    cat "$ordner/apt.txt" >&2
+fi
+
+[ "$fehler" -eq 0 ] || exit 1
+echo "ok: $(basename "$deb"), Depends: $abhaengig"
