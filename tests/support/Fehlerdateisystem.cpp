@@ -30,7 +30,11 @@ void Fehlerdateisystem::bei_schritt(std::size_t nummer, Folge folge, double ante
 }
 
 bool Fehlerdateisystem::schritt(const char* name) {
-    const bool getroffen = m_schritte.size() == m_ziel;
+    bool getroffen = m_schritte.size() == m_ziel;
+    if (!m_ziel_name.empty() && m_ziel_name == name) {
+        getroffen = true;
+        m_ziel_name.clear();
+    }
     m_schritte.emplace_back(name);
     if (getroffen && m_folge == Folge::absturz && m_schritte.back() != "schreiben")
         abstuerzen();

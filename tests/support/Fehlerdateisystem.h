@@ -23,6 +23,8 @@ public:
     // The step with this number (counted from 0 over all steps) fails or crashes. anteil: the
     // part of a write's bytes that reaches the file first.
     void bei_schritt(std::size_t nummer, Folge folge, double anteil = 0.5);
+    // The first step of this name ("lesen", "schreiben", ...) fails.
+    void beim_ersten(const std::string& name) { m_ziel_name = name; }
 
     // The names of the steps taken so far, in order ("oeffnen", "schreiben", ...).
     const std::vector<std::string>& schritte() const { return m_schritte; }
@@ -63,4 +65,5 @@ private:
     std::size_t m_ziel = static_cast<std::size_t>(-1);
     Folge m_folge = Folge::fehlschlag;
     double m_anteil = 0.5;
+    std::string m_ziel_name;
 };
