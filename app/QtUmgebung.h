@@ -24,6 +24,7 @@ class Systemuhr : public Uhr {
 public:
     QString datum() const override;
     QString zeit() const override;
+    int msBisZurNaechstenSekunde() const override;
 };
 
 // Loads Qt's own texts in German (such as the context menu of a text box) into the translator,

@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "app/QtUmgebung.h"
 #include "app/anfang.h"
 #include "numbers/Eingabefeld.h"
 #include "settings/Speicher.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +444,29 @@ TEST_F(Hauptfenster, UhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
     auto* zeit = haupt->findChild<QLabel*>(QStringLiteral("Label2"));
     QTRY_COMPARE_WITH_TIMEOUT(zeit->text(), QStringLiteral("00:00:01"), 1000);
     EXPECT_EQ(datum->text(), QStringLiteral("07.12.2026"));
+}
+
+// With the system's clock the main window wakes once a second, when the shown second changes,
+// and not in between; the time label shows the clock's second after every tick.
+TEST_F(Hauptfenster, UhrWachtNurZumSekundenwechselAuf) {
+    datei_schreiben(u.pfad("system.ini"), systemini);
+    Systemuhr systemuhr;
+    Umgebung mit_systemuhr{u.dialoge, u.shell, systemuhr, u.speicher, u.ordner.pfad()};
+    auto fenster = anfang(mit_systemuhr).starten();
+    ASSERT_TRUE(fenster);
+    auto* timer = fenster->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(timer);
+    auto* zeit = fenster->findChild<QLabel*>(QStringLiteral("Label2"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QStringList gezeigt;
+    QObject::connect(timer, &QTimer::timeout, [&] { gezeigt << zeit->text(); });
+    QTest::qWait(3500);
+    // Three or four seconds change in 3.5 s (two on a machine too busy to wake in time); a
+    // clock that polled every 100 ms would tick 35 times.
+    EXPECT_GE(ticks.count(), 2);
+    EXPECT_LE(ticks.count(), 4);
+    gezeigt.removeDuplicates();
+    EXPECT_EQ(gezeigt.size(), ticks.count()) << gezeigt.join(' ').toStdString();
 }
 
 TEST_F(Hauptfenster, BeendenUeberMenueUndRahmenSpeichertDiePosition) {
