@@ -125,6 +125,10 @@ QString Systemuhr::zeit() const {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
+int Systemuhr::msBisZurNaechstenSekunde() const {
+    return 1000 - QTime::currentTime().msec();
+}
+
 bool qt_deutsch_laden(QTranslator& uebersetzer) {
     if (!uebersetzer.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -29,6 +29,7 @@ class Systemuhr : public Uhr {
 public:
     QString datum() const override;
     QString zeit() const override;
+    int msBisZurNaechstenSekunde() const override;
 };
 
 // The folder that holds the running executable, as the bytes the file system names it (a

@@ -2,6 +2,30 @@
 
 #include "app/start.h"
 #include "settings/einstellungen.h"
+#include "settings/profildatei.h"
+
+namespace {
+
+// What is wrong with a system.ini the program cannot start from; empty when it can.
+QString systemini_fehler(Dateizustand zustand) {
+    switch (zustand) {
+    case Dateizustand::lesbar:
+        break;
+    case Dateizustand::fehlt:
+        return QStringLiteral("Die Datei 'system.ini' fehlt !");
+    case Dateizustand::keine_datei:
+        return QStringLiteral("'system.ini' ist keine Datei, sondern ein Ordner oder ein Gerät !");
+    case Dateizustand::nicht_lesbar:
+        return QStringLiteral("Die Datei 'system.ini' kann nicht gelesen werden !");
+    case Dateizustand::kein_profil:
+        return QStringLiteral("Die Datei 'system.ini' ist als UTF-16 gespeichert und kann nicht "
+                              "gelesen werden. Bitte speichern Sie sie als ANSI- oder "
+                              "UTF-8-Datei !");
+    }
+    return {};
+}
+
+} // namespace
 
 std::nullptr_t anfang::abbrechen(const Ablageergebnis& ergebnis) {
     m_umgebung.dialoge.meldung(nullptr, QString::fromStdString(ablagefehler_text(ergebnis)),
@@ -20,8 +44,14 @@ std::unique_ptr<start> anfang::starten(const std::filesystem::path& programmordn
 
 std::unique_ptr<start> anfang::starten() {
     Dialoge& dialoge = m_umgebung.dialoge;
-    if (!Datei_check(systemdatei(m_umgebung.ablage.einstellungen)))
-        return abbrechen({Ablagefehler::systemdatei_fehlt, {}, {}});
+    // The file is read once whole before anything else: a file that cannot be read as the
+    // program's settings ends the program with the reason, and nothing is ever written to it.
+    const QString fehler =
+        systemini_fehler(profil_pruefen(systemdatei(m_umgebung.ablage.einstellungen)));
+    if (!fehler.isEmpty()) {
+        dialoge.meldung(nullptr, fehler, QStringLiteral("kritischer fehler !"), Symbol::kritisch);
+        return nullptr;
+    }
     // A value that cannot be used is a warning, one out of the usual range a hint.
     variablen_laden(m_umgebung.ablage.einstellungen, m_umgebung.speicher,
                     [&dialoge](const Ladehinweis& hinweis) {

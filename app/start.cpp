@@ -144,11 +144,13 @@ void start::anordnen(QWidget* flaeche) {
 
 void start::uhrStarten() {
     // The clock runs from now until the end, also while the window is hidden or disabled.
+    // It wakes only when the shown second changes: each tick sets the labels and sleeps until
+    // just after the next full second, so an idle program costs nothing in between.
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(100);
+    m_timer1->setSingleShot(true);
+    m_timer1->setTimerType(Qt::PreciseTimer); // never early, which would show the old second
     connect(m_timer1, &QTimer::timeout, this, &start::uhrTicken);
-    m_timer1->start();
     uhrTicken();
 }
 
@@ -189,6 +191,7 @@ void start::uhrTicken() {
     // The date follows the clock across midnight, so a record is always named by its own day.
     m_datum->setText(m_umgebung.uhr.datum());
     m_zeit->setText(m_umgebung.uhr.zeit());
+    m_timer1->start(m_umgebung.uhr.msBisZurNaechstenSekunde() + 2);
 }
 
 void start::platzieren() {

@@ -112,12 +112,27 @@ std::string zahl_anzeigen(double x) {
     const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, std::fabs(x),
                                               std::chars_format::scientific, 14);
     (void)fehler;
-    const std::string_view text(puffer, static_cast<std::size_t>(ende - puffer));
-    const std::size_t e_pos = text.find('e');
+    std::string_view text(puffer, static_cast<std::size_t>(ende - puffer));
+    std::size_t e_pos = text.find('e');
     std::string ziffern;
     for (char c : text.substr(0, e_pos)) {
         if (c != '.')
             ziffern += c;
+    }
+    // The largest doubles round up to a text beyond the largest double, which would read back
+    // as infinity: their 15 digits are cut instead of rounded.
+    double zurueck = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), zurueck).ec ==
+        std::errc::result_out_of_range) {
+        const auto genau = std::to_chars(puffer, puffer + sizeof puffer, std::fabs(x),
+                                         std::chars_format::scientific, 16);
+        text = std::string_view(puffer, static_cast<std::size_t>(genau.ptr - puffer));
+        e_pos = text.find('e');
+        ziffern.clear();
+        for (char c : text.substr(0, e_pos)) {
+            if (c != '.' && ziffern.size() < 15)
+                ziffern += c;
+        }
     }
     const int exponent = std::stoi(std::string(text.substr(e_pos + 1)));
     while (ziffern.size() > 1 && ziffern.back() == '0')

@@ -1,9 +1,9 @@
 #include "settings/einstellungen.h"
 
 #include "numbers/zahlen.h"
+#include "settings/dateisystem.h"
+#include "settings/dateizugriff.h"
 #include "settings/profildatei.h"
-
-#include <system_error>
 
 namespace {
 
@@ -74,23 +74,18 @@ bool gesamtmasse_speichern(const std::filesystem::path& verzeichnis, Speicher& s
 }
 
 bool Datei_check(const std::filesystem::path& pfad) {
-    std::error_code fehler;
-    return std::filesystem::is_regular_file(pfad, fehler);
+    return dateisystem().art(pfad) == Dateisystem::Art::datei;
 }
 
 bool datei_loeschen(const std::filesystem::path& pfad) {
-    namespace fs = std::filesystem;
-    constexpr auto schreibrechte =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    auto schreibgeschuetzt = [&](const fs::path& p) {
-        std::error_code fehler;
-        const auto rechte = fs::status(p, fehler).permissions();
-        return !fehler && (rechte & schreibrechte) == fs::perms::none;
-    };
-    const fs::path ordner = pfad.parent_path().empty() ? fs::path(".") : pfad.parent_path();
-    if (schreibgeschuetzt(pfad) || schreibgeschuetzt(ordner))
-        return !Datei_check(pfad);
-    std::error_code fehler;
-    fs::remove(pfad, fehler);
-    return !Datei_check(pfad);
+    Dateisystem& dateien = dateisystem();
+    const auto ordner = ordner_von(pfad);
+    // The same rules as for a write: the real user's right, no file or folder without any
+    // write permission; and no deletion while another copy of the program writes there.
+    if (dateien.darf_schreiben(pfad) && dateien.darf_schreiben(ordner)) {
+        const Ordnersperre sperre(dateien, ordner);
+        if (sperre.gehalten() && dateien.loeschen(pfad))
+            return true;
+    }
+    return dateien.art(pfad) == Dateisystem::Art::fehlt;
 }

@@ -73,7 +73,7 @@ bool gesamtmasse_speichern(const std::filesystem::path& verzeichnis, Speicher& s
 // True when a plain file (not a folder) exists at the path.
 bool Datei_check(const std::filesystem::path& pfad);
 
-// Deletes a plain file. False when it is still there afterwards: a file or folder without any
-// write permission counts as read-only and is kept, also for a user whom the system would let
-// delete it.
+// Deletes a plain file. False when it is still there afterwards: a file the real user may not
+// write, or one in a folder the real user may not write, is kept; a file or folder without any
+// write permission counts as read-only, also for a user whom the system would let delete it.
 bool datei_loeschen(const std::filesystem::path& pfad);

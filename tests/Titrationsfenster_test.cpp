@@ -4,6 +4,7 @@
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
 #include "settings/Speicher.h"
+#include "tests/support/Fehlerdateisystem.h"
 #include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
@@ -470,6 +471,25 @@ TEST_P(TitrationsfensterTest, DerSatzGehtInDenDatenordner) {
     EXPECT_FALSE(std::filesystem::exists(konf / logname(GetParam())));
     EXPECT_FALSE(w.logVorhanden());
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
+}
+
+// A disk that fails to read while the record is written (a failing stick): the same message as
+// for a write that fails, the result stays, the log as it was, and the program goes on.
+TEST(Titrationsfenster, LesefehlerBeimProtokollWirdWieEinSchreibfehlerGemeldet) {
+    Titration w(Art::ffa);
+    ASSERT_TRUE(w.aktiv);
+    const std::string vorher = logsatz("05.12.2026 09:00:00", "10", "0,1", "10", "2,82");
+    datei_schreiben(w.t.pfad("ffa.ini"), vorher);
+    {
+        Fehlerdateisystem dateien;
+        dateien.beim_ersten("lesen");
+        w.alleTippen("5", "0,1", "1,5");
+    }
+    EXPECT_EQ(w.ergebnis->text(), "0,85");
+    ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(w.t.dialoge.aufrufe[0].titel, "Fehler !");
+    EXPECT_TRUE(w.t.dialoge.aufrufe[0].text.contains(QStringLiteral("ffa.ini")));
+    EXPECT_EQ(w.log(), vorher);
 }
 
 } // namespace

@@ -177,4 +177,22 @@ TEST(Datei_check, NurEineGewoehnlicheDatei) {
     EXPECT_FALSE(Datei_check(ordner / "kat.ini"));
 }
 
+// The log deletion keeps the rules of every write: a file in a folder without any write
+// permission, or one without any itself, is kept and reported, also for an administrator.
+TEST(DateiLoeschen, SchreibgeschuetztBleibtDieDatei) {
+    for (const bool ordner_geschuetzt : {true, false}) {
+        SCOPED_TRACE(ordner_geschuetzt ? "read-only folder" : "read-only file");
+        Testordner ordner;
+        datei_schreiben(ordner / "ffa.ini", "[a]\r\n");
+        schreibschutz(ordner_geschuetzt ? ordner.pfad() : ordner / "ffa.ini");
+        EXPECT_FALSE(datei_loeschen(ordner / "ffa.ini"));
+        EXPECT_EQ(datei_bytes(ordner / "ffa.ini"), "[a]\r\n");
+    }
+    Testordner ordner;
+    datei_schreiben(ordner / "ffa.ini", "[a]\r\n");
+    EXPECT_TRUE(datei_loeschen(ordner / "ffa.ini"));
+    EXPECT_FALSE(std::filesystem::exists(ordner / "ffa.ini"));
+    EXPECT_TRUE(datei_loeschen(ordner / "kat.ini")); // nothing there, nothing left
+}
+
 } // namespace

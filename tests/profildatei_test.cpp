@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +102,15 @@ TEST_F(Profildatei, SchreibenErsetztNurDieZeileDesSchluessels) {
     EXPECT_EQ(datei_bytes(datei), erwartet);
 }
 
+TEST_F(Profildatei, NamenMitLeerzeichenAmRandFindenIhrenAbschnitt) {
+    datei_schreiben(datei, beispiel);
+    ASSERT_TRUE(profil_text_schreiben(datei, " Fenster ", "top", "5"));
+    std::string erwartet = beispiel;
+    erwartet.replace(erwartet.find("top=2040"), 8, "top=5");
+    EXPECT_EQ(datei_bytes(datei), erwartet);
+    EXPECT_EQ(profil_text_lesen(datei, "Fenster\t", "top", "", 25), "5");
+}
+
 TEST_F(Profildatei, NeuerSchluesselKommtHinterDieLetzteZeileSeinesAbschnitts) {
     datei_schreiben(datei, beispiel);
     ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "neu", "1"));
@@ -173,6 +183,82 @@ TEST_F(Profildatei, KeineTemporaerenDateienBleibenZurueck) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(ordner.pfad()))
         ++dateien;
     EXPECT_EQ(dateien, 1);
+}
+
+// What a read finds in a file that is no profile file the program can read, and that it never
+// blocks or throws on one; the default comes back.
+TEST(Lesezustand, SagtWarumEineDateiNichtGelesenWurde) {
+    Testordner ordner;
+    const auto pfad = [&ordner](const char* name) {
+        return ordner / name;
+    };
+    datei_schreiben(pfad("gut.ini"), beispiel);
+    datei_schreiben(pfad("leer.ini"), "");
+    datei_schreiben(pfad("utf16le.ini"), std::string("\xFF\xFE[\0S\0]\0", 8));
+    datei_schreiben(pfad("utf16be.ini"), std::string("\xFE\xFF\0[\0S\0]", 8));
+    datei_schreiben(pfad("utf32.ini"), std::string("\0\0\xFE\xFF\0\0\0[", 8));
+    datei_schreiben(pfad("nullen.ini"), std::string(10, '\0'));
+    std::filesystem::create_directory(pfad("ordner.ini"));
+    std::filesystem::create_symlink("/dev/null", pfad("geraet.ini"));
+    std::filesystem::create_symlink("fehlt.ini", pfad("insleere.ini"));
+    ASSERT_EQ(::mkfifo(pfad("rohr.ini").c_str(), 0600), 0); // opening it would block
+
+    const struct {
+        const char* name;
+        Dateizustand zustand;
+    } faelle[] = {
+        {"gut.ini", Dateizustand::lesbar},          {"leer.ini", Dateizustand::lesbar},
+        {"nullen.ini", Dateizustand::lesbar},       {"fehlt.ini", Dateizustand::fehlt},
+        {"insleere.ini", Dateizustand::fehlt},      {"ordner.ini", Dateizustand::keine_datei},
+        {"geraet.ini", Dateizustand::keine_datei},  {"rohr.ini", Dateizustand::keine_datei},
+        {"utf16le.ini", Dateizustand::kein_profil}, {"utf16be.ini", Dateizustand::kein_profil},
+        {"utf32.ini", Dateizustand::kein_profil},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(profil_pruefen(pfad(f.name)), f.zustand);
+        Dateizustand zustand = Dateizustand::nicht_lesbar;
+        const bool gut = f.zustand == Dateizustand::lesbar && std::string(f.name) == "gut.ini";
+        EXPECT_EQ(profil_text_lesen(pfad(f.name), "Setup", "gesamtmasse", "v", 25, &zustand),
+                  gut ? "40000" : "v");
+        EXPECT_EQ(zustand, f.zustand);
+        EXPECT_EQ(profil_zahl_lesen(pfad(f.name), "Setup", "gesamtmasse", 5, &zustand),
+                  gut ? 40000 : 5);
+        EXPECT_EQ(zustand, f.zustand);
+    }
+}
+
+// A file the program cannot read as a profile file is not replaced by one it made up.
+TEST_F(Profildatei, DateiInAndererKodierungWirdNichtGeschrieben) {
+    const std::string utf16 = std::string("\xFF\xFE[\0S\0]\0\r\0\n\0", 12);
+    datei_schreiben(datei, utf16);
+    EXPECT_FALSE(profil_text_schreiben(datei, "Fenster", "top", "0"));
+    EXPECT_EQ(datei_bytes(datei), utf16);
+}
+
+// The reader takes the file in pieces: a line that crosses from one piece into the next reads
+// as any other, wherever the piece ends in it (in the key, at the CR, between CR and LF).
+TEST_F(Profildatei, ZeileUeberDerGrenzeEinesLesestuecks) {
+    constexpr std::size_t stueck = std::size_t{1} << 16;
+    const std::string zeile = "gesamtmasse=40000\r\n";
+    for (std::size_t vor = 0; vor <= zeile.size(); ++vor) {
+        SCOPED_TRACE(vor);
+        const std::string kopf = "[Setup]\r\n";
+        const std::size_t fueller = stueck - vor - kopf.size() - 2;
+        datei_schreiben(datei, kopf + std::string(fueller, ';') + "\r\n" + zeile + "top=1\r\n");
+        EXPECT_EQ(profil_zahl_lesen(datei, "Setup", "gesamtmasse", 5), 40000);
+        EXPECT_EQ(profil_zahl_lesen(datei, "Setup", "top", 5), 1);
+    }
+}
+
+// A line longer than any profile line (here 3 MB without a break) counts with its beginning
+// only; the lines after it read as usual.
+TEST_F(Profildatei, UeberlangeZeileVerdecktDieFolgendenNicht) {
+    datei_schreiben(datei,
+                    "[Setup]\r\nlang=" + std::string(3000000, 'x') + "\r\ngesamtmasse=40000\r\n");
+    EXPECT_EQ(profil_zahl_lesen(datei, "Setup", "gesamtmasse", 5), 40000);
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "lang", "", 25), std::string(24, 'x'));
+    EXPECT_EQ(profil_pruefen(datei), Dateizustand::lesbar);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "calc/protokoll.h"
 
+#include "tests/support/Fehlerdateisystem.h"
 #include "tests/support/Logsatz.h"
 #include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,11 +40,37 @@ TEST(LogSchreiben, ZweiterSatzKommtAnsEnde) {
 TEST(LogSchreiben, SatzInDerselbenSekundeErsetztDieWerteAnIhremPlatz) {
     Testordner ordner;
     const auto datei = ordner / "ffa.ini";
+    ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:08", "5", "0,1", "1,5", "0,85"));
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "10", "0,1", "10", "2,82"));
-    ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:10", "5", "0,1", "1,5", "0,85"));
     ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
-    EXPECT_EQ(datei_bytes(datei), logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42") +
-                                      logsatz("06.12.2026 14:05:10", "5", "0,1", "1,5", "0,85"));
+    EXPECT_EQ(datei_bytes(datei), logsatz("06.12.2026 14:05:08", "5", "0,1", "1,5", "0,85") +
+                                      logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
+}
+
+TEST(LogSchreiben, GleicherNameWeiterObenBleibtStehen) {
+    // Only the last record can be of the same second. A name further up comes from a clock
+    // set back (the end of summer time repeats an hour): that record is kept.
+    Testordner ordner;
+    const auto datei = ordner / "ffa.ini";
+    ASSERT_TRUE(log_schreiben(datei, "25.10.2026 02:30:00", "10", "0,1", "10", "2,82"));
+    ASSERT_TRUE(log_schreiben(datei, "25.10.2026 02:59:59", "5", "0,1", "1,5", "0,85"));
+    ASSERT_TRUE(log_schreiben(datei, "25.10.2026 02:30:00", "20", "0,1", "3", "0,42"));
+    EXPECT_EQ(datei_bytes(datei), logsatz("25.10.2026 02:30:00", "10", "0,1", "10", "2,82") +
+                                      logsatz("25.10.2026 02:59:59", "5", "0,1", "1,5", "0,85") +
+                                      logsatz("25.10.2026 02:30:00", "20", "0,1", "3", "0,42"));
+}
+
+TEST(LogSchreiben, VonHandGeaenderterLetzterAbschnittBehaeltSeineZeilen) {
+    // A line added by hand stays where it is.
+    Testordner ordner;
+    const auto datei = ordner / "ffa.ini";
+    const std::string vorher = "[06.12.2026 14:05:09]\r\nEinwaage = 10\r\nNotiz = Raps\r\n";
+    datei_schreiben(datei, vorher);
+    ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
+    // The record's lines as logsatz has them, the note kept after the first.
+    std::string erwartet = logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42");
+    erwartet.insert(erwartet.find("Normalit"), "Notiz = Raps\r\n");
+    EXPECT_EQ(datei_bytes(datei), erwartet);
 }
 
 TEST(LogSchreiben, FremdeZeilenBleibenWieSieWaren) {
@@ -53,6 +82,101 @@ TEST(LogSchreiben, FremdeZeilenBleibenWieSieWaren) {
     ASSERT_TRUE(log_schreiben(datei, "07.12.2026 00:00:01", "10", "0,1", "10", "2,82"));
     EXPECT_EQ(datei_bytes(datei),
               vorher + "\r\n" + logsatz("07.12.2026 00:00:01", "10", "0,1", "10", "2,82"));
+}
+
+// What a killed append can leave at the end of the log: the beginning of its record, cut after
+// any of its bytes, and zero bytes where the system had grown the file but not yet written it.
+// The next record takes the place of that rest; every earlier record stays whole.
+TEST(LogSchreiben, AbgebrochenerSatzWirdVomNaechstenErsetzt) {
+    const std::string alt = logsatz("06.12.2026 14:05:08", "5", "0,1", "1,5", "0,85");
+    const std::string abgebrochen = logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82");
+    const std::string naechster = logsatz("06.12.2026 14:05:10", "20", "0,1", "3", "0,42");
+    struct Fall {
+        std::string davor;
+        std::size_t laenge; // of the record's beginning
+        std::size_t nullen;
+    };
+    std::vector<Fall> faelle;
+    for (std::size_t n = 0; n < abgebrochen.size(); ++n)
+        faelle.push_back({alt, n, 0});
+    for (std::size_t n :
+         {std::size_t{0}, std::size_t{1}, std::size_t{23}, abgebrochen.size() - 1}) {
+        faelle.push_back({alt, n, 3000});
+        faelle.push_back({"", n, 0}); // the log held nothing else
+        faelle.push_back({"", n, 3000});
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.laenge) + " bytes of the record, " +
+                     std::to_string(f.nullen) +
+                     " zero bytes, earlier record: " + std::to_string(!f.davor.empty()));
+        Testordner ordner;
+        const auto datei = ordner / "ffa.ini";
+        datei_schreiben(datei,
+                        f.davor + abgebrochen.substr(0, f.laenge) + std::string(f.nullen, '\0'));
+        ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:10", "20", "0,1", "3", "0,42"));
+        ASSERT_EQ(datei_bytes(datei), f.davor + naechster);
+    }
+}
+
+// An end that is no beginning of a record as the program writes it stays as it was.
+TEST(LogSchreiben, FremderSchlussIstKeinAbgebrochenerSatz) {
+    const std::string satz1 = logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82");
+    const struct {
+        std::string schluss;
+        std::string dazwischen; // what the append puts before its record
+    } faelle[] = {
+        {"[Notiz] Raps", "\r\n"},                            // text after the header
+        {"[Notiz]\nEinwaage = 1", "\r\n"},                   // a line ending without CR
+        {"[Notiz]\r\nRaps = 1\r\n", ""},                     // another key
+        {"[Notiz]\r\nEinwaage = 1\r\nEinwaage = 2\r\n", ""}, // keys out of order
+        {satz1, ""},                                         // a whole record
+        {satz1 + "Notiz = 1\r\n", ""},                       // a record with a line added by hand
+        {"Einwaage = 1\r", "\n"},                            // no header; a last CR gets its LF
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.schluss);
+        Testordner ordner;
+        const auto datei = ordner / "ffa.ini";
+        datei_schreiben(datei, f.schluss);
+        ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:10", "20", "0,1", "3", "0,42"));
+        EXPECT_EQ(datei_bytes(datei), f.schluss + f.dazwischen +
+                                          logsatz("06.12.2026 14:05:10", "20", "0,1", "3", "0,42"));
+    }
+}
+
+// Appending costs the same on a log of any size: the file is not rewritten (it keeps its
+// identity) and only its end is read.
+TEST(LogSchreiben, AnhaengenLiestNurDasEndeUndSchreibtNichtNeu) {
+    Testordner ordner;
+    const auto datei = ordner / "ffa.ini";
+    std::string vorher;
+    for (int i = 0; i < 20000; ++i)
+        vorher += logsatz("06.12.2026 14:05:09 " + std::to_string(i), "10", "0,1", "10", "2,82");
+    datei_schreiben(datei, vorher);
+    struct stat alt {};
+    ASSERT_EQ(::stat(datei.c_str(), &alt), 0);
+
+    Fehlerdateisystem lauscher;
+    ASSERT_TRUE(log_schreiben(datei, "07.12.2026 08:00:00", "10", "0,1", "10", "2,82"));
+    // Its first bytes (the text form) and one piece of its end.
+    EXPECT_LE(lauscher.gelesen(), (std::size_t{1} << 16) + 4) << "of " << vorher.size();
+    struct stat neu {};
+    ASSERT_EQ(::stat(datei.c_str(), &neu), 0);
+    EXPECT_EQ(neu.st_ino, alt.st_ino);
+    EXPECT_EQ(datei_bytes(datei),
+              vorher + logsatz("07.12.2026 08:00:00", "10", "0,1", "10", "2,82"));
+}
+
+// A file the program cannot read as a profile file is never appended to.
+TEST(LogSchreiben, DateiInAndererKodierungBleibtUnberuehrt) {
+    for (const std::string& vorher : {std::string("\xFF\xFE[\0a\0]\0\r\0\n\0", 12),
+                                      std::string("\xFE\xFF\0[\0a\0]\0\r\0\n", 12)}) {
+        Testordner ordner;
+        const auto datei = ordner / "ffa.ini";
+        datei_schreiben(datei, vorher);
+        EXPECT_FALSE(log_schreiben(datei, "06.12.2026 14:05:09", "10", "0,1", "10", "2,82"));
+        EXPECT_EQ(datei_bytes(datei), vorher);
+    }
 }
 
 TEST(LogSchreiben, SchreibgeschuetzteDateiBleibtUnberuehrt) {

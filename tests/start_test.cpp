@@ -1,8 +1,10 @@
 #include "app/start.h"
 
+#include "app/QtUmgebung.h"
 #include "app/anfang.h"
 #include "numbers/Eingabefeld.h"
 #include "settings/Speicher.h"
+#include "tests/support/Fehlerdateisystem.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
 
@@ -14,9 +16,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 
@@ -82,6 +86,50 @@ TEST_F(Hauptfenster, OhneSystemIniNurDieMeldungUndNichtsGeschrieben) {
     EXPECT_TRUE(std::filesystem::is_empty(u.ordner.pfad()));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+// A system.ini the program cannot read as its settings ends the program with the reason, as a
+// missing one does, and stays as it was: the program never writes to it.
+TEST_F(Hauptfenster, UnlesbareSystemIniSagtWarumUndBleibtUnberuehrt) {
+    const std::string utf16 = std::string("\xFF\xFE[\0S\0]\0\r\0\n\0", 12);
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> anlegen;
+        std::size_t fehlschritt; // a step of the file system that fails, or none
+        QString text;
+    } faelle[] = {
+        {"Ordner", [](const auto& p) { std::filesystem::create_directory(p); }, SIZE_MAX,
+         QStringLiteral("'system.ini' ist keine Datei, sondern ein Ordner oder ein Gerät !")},
+        {"Geraet", [](const auto& p) { std::filesystem::create_symlink("/dev/null", p); }, SIZE_MAX,
+         QStringLiteral("'system.ini' ist keine Datei, sondern ein Ordner oder ein Gerät !")},
+        {"Utf16", [&](const auto& p) { datei_schreiben(p, utf16); }, SIZE_MAX,
+         QStringLiteral("Die Datei 'system.ini' ist als UTF-16 gespeichert und kann nicht "
+                        "gelesen werden. Bitte speichern Sie sie als ANSI- oder UTF-8-Datei !")},
+        // The disk fails at the first read.
+        {"Lesefehler", [](const auto& p) { datei_schreiben(p, systemini); }, 1,
+         QStringLiteral("Die Datei 'system.ini' kann nicht gelesen werden !")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestUmgebung umgebung;
+        const auto pfad = umgebung.pfad("system.ini");
+        f.anlegen(pfad);
+        const std::string vorher = std::filesystem::is_regular_file(pfad) ? datei_bytes(pfad) : "";
+        {
+            Fehlerdateisystem dateien;
+            dateien.bei_schritt(f.fehlschritt, Fehlerdateisystem::Folge::fehlschlag);
+            EXPECT_FALSE(anfang(umgebung.umgebung).starten());
+        }
+        ASSERT_EQ(umgebung.dialoge.aufrufe.size(), 1u);
+        EXPECT_EQ(umgebung.dialoge.aufrufe[0].text, f.text);
+        EXPECT_EQ(umgebung.dialoge.aufrufe[0].titel, QStringLiteral("kritischer fehler !"));
+        EXPECT_EQ(umgebung.dialoge.aufrufe[0].symbol, Symbol::kritisch);
+        if (std::filesystem::is_regular_file(pfad)) {
+            EXPECT_EQ(datei_bytes(pfad), vorher);
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(Hauptfenster, StartZeigtDieMeldungenDesLadensUndDasHauptfenster) {
@@ -480,6 +528,30 @@ TEST_F(Hauptfenster, UhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
     auto* zeit = haupt->findChild<QLabel*>(QStringLiteral("Label2"));
     QTRY_COMPARE_WITH_TIMEOUT(zeit->text(), QStringLiteral("00:00:01"), 1000);
     EXPECT_EQ(datum->text(), QStringLiteral("07.12.2026"));
+}
+
+// With the system's clock the main window wakes once a second, when the shown second changes,
+// and not in between; the time label shows the clock's second after every tick.
+TEST_F(Hauptfenster, UhrWachtNurZumSekundenwechselAuf) {
+    datei_schreiben(u.pfad("system.ini"), systemini);
+    Systemuhr systemuhr;
+    Umgebung mit_systemuhr{u.dialoge, u.shell, systemuhr, u.speicher,
+                           ablage_tragbar(u.ordner.pfad())};
+    auto fenster = anfang(mit_systemuhr).starten();
+    ASSERT_TRUE(fenster);
+    auto* timer = fenster->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(timer);
+    auto* zeit = fenster->findChild<QLabel*>(QStringLiteral("Label2"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QStringList gezeigt;
+    QObject::connect(timer, &QTimer::timeout, [&] { gezeigt << zeit->text(); });
+    QTest::qWait(3500);
+    // Three or four seconds change in 3.5 s (two on a machine too busy to wake in time); a
+    // clock that polled every 100 ms would tick 35 times.
+    EXPECT_GE(ticks.count(), 2);
+    EXPECT_LE(ticks.count(), 4);
+    gezeigt.removeDuplicates();
+    EXPECT_EQ(gezeigt.size(), ticks.count()) << gezeigt.join(' ').toStdString();
 }
 
 TEST_F(Hauptfenster, BeendenUeberMenueUndRahmenSpeichertDiePosition) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -148,6 +149,20 @@ TEST(zahl_anzeigen, NichtEndlichHatKeinenText) {
     EXPECT_EQ(zahl_anzeigen(std::numeric_limits<double>::infinity()), "");
     EXPECT_EQ(zahl_anzeigen(-std::numeric_limits<double>::infinity()), "");
     EXPECT_EQ(zahl_anzeigen(std::nan("")), "");
+}
+
+// Rounded to 15 digits the largest doubles would lie beyond the largest double and read back as
+// infinity; their digits are cut instead.
+TEST(zahl_anzeigen, GroessteZahlenLesenSichEndlichZurueck) {
+    const double groesste = std::numeric_limits<double>::max();
+    for (double x : {groesste, -groesste, std::nextafter(groesste, 0.0)}) {
+        const std::string text = zahl_anzeigen(x);
+        const std::string anfang = x < 0 ? "-179769313486231" : "179769313486231";
+        EXPECT_EQ(text.substr(0, anfang.size()), anfang);
+        EXPECT_EQ(text.size(), anfang.size() + 294);
+        EXPECT_LE(std::fabs(zahl_lesen(text) - x), std::fabs(x) * 1e-14) << text;
+    }
+    EXPECT_EQ(zahl_anzeigen(1.7976931348623e308), "17976931348623" + std::string(295, '0'));
 }
 
 TEST(zahl_anzeigen, AngezeigterTextWirdWiederGelesen) {

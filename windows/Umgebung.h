@@ -53,6 +53,8 @@ public:
     virtual ~Uhr() = default;
     virtual QString datum() const = 0; // 06.12.2026
     virtual QString zeit() const = 0;  // 14:05:09
+    // Milliseconds until the shown second changes, so that a clock can sleep until then.
+    virtual int msBisZurNaechstenSekunde() const = 0;
 };
 
 // Everything a window is handed at construction: the seams above, the settings store the

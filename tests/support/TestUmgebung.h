@@ -67,6 +67,8 @@ class TestUhr : public Uhr {
 public:
     QString datum() const override { return datum_text; }
     QString zeit() const override { return zeit_text; }
+    // A test's clock ticks often, so that a changed text shows at once.
+    int msBisZurNaechstenSekunde() const override { return 10; }
     QString datum_text = QStringLiteral("06.12.2026");
     QString zeit_text = QStringLiteral("14:05:09");
 };
