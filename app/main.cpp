@@ -18,8 +18,14 @@ int main(int argc, char** argv) {
     QtShell shell;
     Systemuhr uhr;
     Speicher speicher;
-    Umgebung umgebung{dialoge, shell, uhr, speicher,
-                      std::filesystem::path(QApplication::applicationDirPath().toStdString())};
+#ifdef _WIN32
+    // A path built from a narrow string means the ANSI code page there; the wide form keeps a
+    // folder name in any script.
+    const std::filesystem::path verzeichnis(QApplication::applicationDirPath().toStdWString());
+#else
+    const std::filesystem::path verzeichnis(QApplication::applicationDirPath().toStdString());
+#endif
+    Umgebung umgebung{dialoge, shell, uhr, speicher, verzeichnis};
 
     anfang startschritt(umgebung);
     const auto hauptfenster = startschritt.starten();
