@@ -10,9 +10,9 @@ set(CMAKE_C_COMPILER ${KARVOLEN_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KARVOLEN_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${KARVOLEN_MINGW}-windres)
 
-# Headers and libraries of the target come from the mingw-w64 tree (and whatever prefixes the
-# caller adds, such as a cross-built GoogleTest or Qt for Windows); programs run at build time
-# come from the host.
+# Headers, libraries and CMake packages of the target come from the mingw-w64 tree and from
+# the prefixes the caller adds with -DCMAKE_FIND_ROOT_PATH (a Qt for Windows, say, named in
+# CMAKE_PREFIX_PATH too); programs run at build time come from the host.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${KARVOLEN_MINGW})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
