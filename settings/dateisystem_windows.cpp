@@ -167,6 +167,12 @@ public:
         return attribute & FILE_ATTRIBUTE_DEVICE ? Art::andere : Art::datei;
     }
 
+    bool ausgeblendet(const fs::path& pfad) override {
+        const DWORD attribute = ::GetFileAttributesW(pfad.c_str());
+        return attribute != INVALID_FILE_ATTRIBUTES &&
+               (attribute & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    }
+
     bool darf_schreiben(const fs::path& pfad) override {
         switch (art(pfad)) {
         case Art::ordner:
