@@ -108,6 +108,11 @@ void QtShell::oeffnen(const QString& ziel) {
 }
 
 std::filesystem::path programmordner() {
+#ifdef _WIN32
+    // A path built from a narrow string means the ANSI code page there; the wide form keeps a
+    // folder name in any script.
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdWString());
+#else
     // Linux names the executable in /proc as bytes; Qt's form of the same path is text, which
     // may have lost bytes of a name that is no valid UTF-8.
     std::error_code fehler;
@@ -115,6 +120,7 @@ std::filesystem::path programmordner() {
     if (!fehler && programm.is_absolute())
         return programm.parent_path();
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+#endif
 }
 
 QString Systemuhr::datum() const {

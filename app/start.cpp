@@ -357,7 +357,12 @@ void start::logloeschenKlick() {
 void start::hilfeKlick() {
     const auto seite = m_umgebung.ablage.hilfe / "index.htm";
     if (Datei_check(seite)) {
+#ifdef _WIN32
+        // path::string() would narrow to the ANSI code page there; the wide form is exact.
+        m_umgebung.shell.oeffnen(QString::fromStdWString(seite.wstring()));
+#else
         m_umgebung.shell.oeffnen(QString::fromStdString(seite.string()));
+#endif
     } else {
         m_umgebung.dialoge.meldung(this,
                                    QStringLiteral("Die Hilfe-Datei kann nicht gefunden werden !"),

@@ -48,6 +48,13 @@ public:
 
     virtual Art art(const std::filesystem::path& pfad) = 0;
 
+    // True when a file carries a mark that hides it from the user (on Windows the hidden or the
+    // system attribute); false where the platform has no such marks.
+    virtual bool ausgeblendet(const std::filesystem::path& pfad) {
+        (void)pfad;
+        return false;
+    }
+
     // True when the real user (not an effective identity the program may have been given) may
     // change the file, or add and remove the entries of the folder, and when it carries at
     // least one write permission: a file or folder without any counts as read-only for

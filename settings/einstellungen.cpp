@@ -74,7 +74,8 @@ bool gesamtmasse_speichern(const std::filesystem::path& verzeichnis, Speicher& s
 }
 
 bool Datei_check(const std::filesystem::path& pfad) {
-    return dateisystem().art(pfad) == Dateisystem::Art::datei;
+    Dateisystem& dateien = dateisystem();
+    return dateien.art(pfad) == Dateisystem::Art::datei && !dateien.ausgeblendet(pfad);
 }
 
 bool datei_loeschen(const std::filesystem::path& pfad) {

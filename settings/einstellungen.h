@@ -70,7 +70,8 @@ bool glycerindichte_speichern(const std::filesystem::path& verzeichnis, Speicher
 bool gesamtmasse_speichern(const std::filesystem::path& verzeichnis, Speicher& speicher,
                            const std::string& kg);
 
-// True when a plain file (not a folder) exists at the path.
+// True when a plain file (not a folder) exists at the path, and it carries no mark that hides
+// it (on Windows the hidden or the system attribute).
 bool Datei_check(const std::filesystem::path& pfad);
 
 // Deletes a plain file. False when it is still there afterwards: a file the real user may not

@@ -716,7 +716,9 @@ bool profil_anhaengen(const fs::path& datei, std::string_view abschnitt,
             const std::uint64_t kopf = *schwanz->kopf;
             const Dateisystem::Griff quelle = log.griff();
             return atomar_ersetzen(dateien, ziel, true, [&](Ausgabe& ausgabe) {
-                return ausgabe.kopieren(quelle, 0, kopf) && ausgabe.schreiben(neu);
+                // The log is closed once copied: Windows moves no file over one that is open.
+                return ausgabe.kopieren(quelle, 0, kopf) && ausgabe.schreiben(neu) &&
+                       (log.schliessen() || true);
             });
         }
     }

@@ -6,17 +6,17 @@
 #include "settings/profildatei.h"
 
 #include "tests/support/Fehlerdateisystem.h"
+#include "tests/support/Kindprozess.h"
 #include "tests/support/Logsatz.h"
 #include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sstream>
 
 namespace {
 
@@ -102,6 +102,28 @@ std::set<std::string> namen(const fs::path& ordner) {
     return liste;
 }
 
+// The killed writer: the case's name, the step, the share of its bytes and the folder in the
+// argument.
+[[maybe_unused]] const bool absturz_angemeldet =
+    kindaufgabe_anmelden("absturz", [](const std::string& argument) {
+        std::istringstream ein(argument);
+        std::string name;
+        std::size_t schritt = 0;
+        double anteil = 0;
+        ein >> name >> schritt >> anteil;
+        ein.ignore(1);
+        std::string ordner;
+        std::getline(ein, ordner);
+        const auto f = std::find_if(faelle().begin(), faelle().end(),
+                                    [&name](const Fall& g) { return g.name == name; });
+        if (f == faelle().end())
+            return 2;
+        Fehlerdateisystem fs;
+        fs.bei_schritt(schritt, Fehlerdateisystem::Folge::absturz, anteil);
+        f->schreiben(std::filesystem::path(std::u8string(ordner.begin(), ordner.end())) / f->datei);
+        return 0; // not reached: the step kills the process
+    });
+
 class Absturz : public testing::TestWithParam<Fall> {};
 
 TEST_P(Absturz, BeiJedemSchrittAltOderNeu) {
@@ -133,17 +155,13 @@ TEST_P(Absturz, BeiJedemSchrittAltOderNeu) {
                          std::to_string(anteil) + " of its bytes");
             Testordner ordner;
             vorbereiten(ordner.pfad());
-            const pid_t kind = ::fork();
-            ASSERT_GE(kind, 0);
-            if (kind == 0) {
-                Fehlerdateisystem fs;
-                fs.bei_schritt(i, Fehlerdateisystem::Folge::absturz, anteil);
-                f.schreiben(ordner / f.datei);
-                ::_exit(0); // not reached: the step kills the process
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            const std::u8string pfad = ordner.pfad().u8string();
+            std::ostringstream argument;
+            argument << f.name << ' ' << i << ' ' << anteil << ' '
+                     << std::string(pfad.begin(), pfad.end());
+            Kindprozess kind("absturz", argument.str());
+            ASSERT_TRUE(kind.gestartet());
+            ASSERT_TRUE(kind.warten().getoetet);
 
             // What the next read finds.
             const bool da = fs::exists(ordner / f.datei);

@@ -180,7 +180,13 @@ TEST(Datei_check, NurEineGewoehnlicheDatei) {
 // The log deletion keeps the rules of every write: a file in a folder without any write
 // permission, or one without any itself, is kept and reported, also for an administrator.
 TEST(DateiLoeschen, SchreibgeschuetztBleibtDieDatei) {
-    for (const bool ordner_geschuetzt : {true, false}) {
+#ifdef _WIN32
+    // There a folder's read-only attribute protects nothing (see the Windows tests).
+    const bool faelle[] = {false};
+#else
+    const bool faelle[] = {true, false};
+#endif
+    for (const bool ordner_geschuetzt : faelle) {
         SCOPED_TRACE(ordner_geschuetzt ? "read-only folder" : "read-only file");
         Testordner ordner;
         datei_schreiben(ordner / "ffa.ini", "[a]\r\n");

@@ -93,10 +93,10 @@ std::vector<Vorgang> vorgaenge() {
          {{"ffa.ini", log_alt + satz("06.12.2026 14:05:09", "9")}},
          [](const fs::path& o) { return log_09(o, "9"); },
          // The last section has the record's name: the file is copied with the section changed
-         // into a temporary file that replaces it.
+         // into a temporary file that replaces it; the log is closed before that.
          "verweis! darf_schreiben! sperren! eintraege~ art! darf_schreiben! oeffnen! groesse! "
          "lesen! lesen! temp_anlegen! rechte_uebernehmen! lesen! schreiben! schreiben! "
-         "sichern! schliessen! ersetzen! schliessen~ entsperren~"},
+         "schliessen~ sichern! schliessen! ersetzen! entsperren~"},
         {"LogLoeschen",
          {{"ffa.ini", log_alt}},
          {},

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -133,9 +135,8 @@ TEST_F(Profildatei, FehlendeDateiWirdAngelegt) {
                                  {{"Normalität ", " 0,1"}, {"Ergebnis ", " 2,82"}}));
     EXPECT_EQ(datei_bytes(datei),
               "[06.12.2026 14:05:09]\r\nNormalit\xE4t = 0,1\r\nErgebnis = 2,82\r\n");
-    struct stat st {};
-    ASSERT_EQ(::stat(datei.c_str(), &st), 0);
-    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+    const auto rechte = std::filesystem::status(datei).permissions();
+    EXPECT_NE(rechte & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 }
 
 TEST_F(Profildatei, ZeilenOhneCrUndEineLetzteZeileOhneEndeBleibenErhalten) {
@@ -160,6 +161,8 @@ TEST_F(Profildatei, SchreibgeschuetzteDateiBleibtUnveraendert) {
     EXPECT_EQ(datei_bytes(datei), beispiel);
 }
 
+#ifndef _WIN32
+// On Windows a folder's read-only attribute does not protect it (see the Windows tests).
 TEST_F(Profildatei, SchreibgeschuetzterOrdnerBleibtUnveraendert) {
     datei_schreiben(datei, beispiel);
     schreibschutz(ordner.pfad());
@@ -168,6 +171,7 @@ TEST_F(Profildatei, SchreibgeschuetzterOrdnerBleibtUnveraendert) {
     EXPECT_EQ(datei_bytes(datei), beispiel);
     EXPECT_FALSE(std::filesystem::exists(ordner / "ffa.ini"));
 }
+#endif
 
 TEST_F(Profildatei, FehlenderOrdnerOderOrdnerAlsDatei) {
     EXPECT_FALSE(profil_text_schreiben(ordner / "fehlt/system.ini", "A", "b", "c"));
@@ -199,21 +203,28 @@ TEST(Lesezustand, SagtWarumEineDateiNichtGelesenWurde) {
     datei_schreiben(pfad("utf32.ini"), std::string("\0\0\xFE\xFF\0\0\0[", 8));
     datei_schreiben(pfad("nullen.ini"), std::string(10, '\0'));
     std::filesystem::create_directory(pfad("ordner.ini"));
+#ifndef _WIN32
+    // Links, a device and a pipe (Wine makes no links; Windows has no such files in a folder).
     std::filesystem::create_symlink("/dev/null", pfad("geraet.ini"));
     std::filesystem::create_symlink("fehlt.ini", pfad("insleere.ini"));
     ASSERT_EQ(::mkfifo(pfad("rohr.ini").c_str(), 0600), 0); // opening it would block
+#endif
 
-    const struct {
+    struct Fall {
         const char* name;
         Dateizustand zustand;
-    } faelle[] = {
+    };
+    std::vector<Fall> faelle = {
         {"gut.ini", Dateizustand::lesbar},          {"leer.ini", Dateizustand::lesbar},
         {"nullen.ini", Dateizustand::lesbar},       {"fehlt.ini", Dateizustand::fehlt},
-        {"insleere.ini", Dateizustand::fehlt},      {"ordner.ini", Dateizustand::keine_datei},
-        {"geraet.ini", Dateizustand::keine_datei},  {"rohr.ini", Dateizustand::keine_datei},
-        {"utf16le.ini", Dateizustand::kein_profil}, {"utf16be.ini", Dateizustand::kein_profil},
-        {"utf32.ini", Dateizustand::kein_profil},
+        {"ordner.ini", Dateizustand::keine_datei},  {"utf16le.ini", Dateizustand::kein_profil},
+        {"utf16be.ini", Dateizustand::kein_profil}, {"utf32.ini", Dateizustand::kein_profil},
     };
+#ifndef _WIN32
+    faelle.insert(faelle.end(), {{"insleere.ini", Dateizustand::fehlt},
+                                 {"geraet.ini", Dateizustand::keine_datei},
+                                 {"rohr.ini", Dateizustand::keine_datei}});
+#endif
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(profil_pruefen(pfad(f.name)), f.zustand);

@@ -1,17 +1,21 @@
 #include "calc/protokoll.h"
 
 #include "tests/support/Fehlerdateisystem.h"
+#include "tests/support/Kindprozess.h"
 #include "tests/support/Logsatz.h"
 #include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -153,16 +157,22 @@ TEST(LogSchreiben, AnhaengenLiestNurDasEndeUndSchreibtNichtNeu) {
     for (int i = 0; i < 20000; ++i)
         vorher += logsatz("06.12.2026 14:05:09 " + std::to_string(i), "10", "0,1", "10", "2,82");
     datei_schreiben(datei, vorher);
+#ifndef _WIN32
     struct stat alt {};
     ASSERT_EQ(::stat(datei.c_str(), &alt), 0);
+#endif
 
     Fehlerdateisystem lauscher;
     ASSERT_TRUE(log_schreiben(datei, "07.12.2026 08:00:00", "10", "0,1", "10", "2,82"));
     // Its first bytes (the text form) and one piece of its end.
     EXPECT_LE(lauscher.gelesen(), (std::size_t{1} << 16) + 4) << "of " << vorher.size();
+    const auto schritte = lauscher.schritte();
+    EXPECT_EQ(std::count(schritte.begin(), schritte.end(), "ersetzen"), 0);
+#ifndef _WIN32
     struct stat neu {};
     ASSERT_EQ(::stat(datei.c_str(), &neu), 0);
     EXPECT_EQ(neu.st_ino, alt.st_ino);
+#endif
     EXPECT_EQ(datei_bytes(datei),
               vorher + logsatz("07.12.2026 08:00:00", "10", "0,1", "10", "2,82"));
 }
@@ -190,6 +200,8 @@ TEST(LogSchreiben, SchreibgeschuetzteDateiBleibtUnberuehrt) {
     EXPECT_EQ(datei_bytes(datei), vorher);
 }
 
+#ifndef _WIN32
+// On Windows a folder's read-only attribute does not protect it.
 TEST(LogSchreiben, SchreibgeschuetzterOrdnerLegtKeineDateiAn) {
     Testordner ordner;
     schreibschutz(ordner.pfad());
@@ -197,6 +209,7 @@ TEST(LogSchreiben, SchreibgeschuetzterOrdnerLegtKeineDateiAn) {
         log_schreiben(ordner / "ffa.ini", "06.12.2026 14:05:09", "10", "0,1", "10", "2,82"));
     EXPECT_FALSE(std::filesystem::exists(ordner / "ffa.ini"));
 }
+#endif
 
 TEST(LogSchreiben, FehlenderOrdnerIstEinFehlschlag) {
     Testordner ordner;
@@ -233,23 +246,33 @@ void schreibe_saetze(const std::filesystem::path& datei, const std::string& kenn
 
 constexpr int satzzahl = 60;
 
+// The second program: it writes its records into the log the argument names.
+[[maybe_unused]] const bool zweiter_schreiber =
+    kindaufgabe_anmelden("zweiter_schreiber", [](const std::string& datei) {
+        bool ok = false;
+        schreibe_saetze(std::filesystem::path(std::u8string(datei.begin(), datei.end())), "B",
+                        satzzahl, &ok);
+        return ok ? 0 : 1;
+    });
+
 TEST(LogSchreiben, ZweiProgrammeGleichzeitigVerlierenKeinenSatz) {
     Testordner ordner;
     const auto datei = ordner / "ffa.ini";
-    const pid_t kind = ::fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-        bool ok = false;
-        schreibe_saetze(datei, "B", satzzahl, &ok);
-        ::_exit(ok ? 0 : 1);
-    }
+    const std::u8string name = datei.u8string();
+    Kindprozess kind("zweiter_schreiber", std::string(name.begin(), name.end()));
+    ASSERT_TRUE(kind.gestartet());
+    // A second program may take long to start (on Windows it is started anew): begin when its
+    // first record is there, so that the two really write at the same time.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(datei) && kind.laeuft() &&
+           std::chrono::steady_clock::now() < frist)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bool ok = false;
     schreibe_saetze(datei, "A", satzzahl, &ok);
-    int status = 0;
-    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    const auto ende = kind.warten();
     EXPECT_TRUE(ok);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(ende.getoetet);
+    EXPECT_EQ(ende.code, 0);
 
     const auto gezaehlt = saetze_pruefen(datei_bytes(datei), "10");
     EXPECT_EQ(gezaehlt.size(), 2u * satzzahl);

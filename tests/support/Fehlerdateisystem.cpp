@@ -1,15 +1,13 @@
 #include "tests/support/Fehlerdateisystem.h"
 
-#include <csignal>
-#include <unistd.h>
+#include "tests/support/Kindprozess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 [[noreturn]] void abstuerzen() {
-    ::kill(::getpid(), SIGKILL);
-    ::_exit(99); // not reached
+    sofort_beenden();
 }
 
 } // namespace
@@ -43,6 +41,10 @@ bool Fehlerdateisystem::schritt(const char* name) {
 
 Dateisystem::Art Fehlerdateisystem::art(const fs::path& pfad) {
     return schritt("art") ? Art::unbekannt : m_echt.art(pfad);
+}
+
+bool Fehlerdateisystem::ausgeblendet(const fs::path& pfad) {
+    return m_echt.ausgeblendet(pfad); // a question only, never a step that fails
 }
 
 bool Fehlerdateisystem::darf_schreiben(const fs::path& pfad) {

@@ -34,6 +34,7 @@ public:
     std::size_t gelesen() const { return m_gelesen; }
 
     Art art(const std::filesystem::path& pfad) override;
+    bool ausgeblendet(const std::filesystem::path& pfad) override;
     bool darf_schreiben(const std::filesystem::path& pfad) override;
     bool verweis(const std::filesystem::path& pfad,
                  std::optional<std::filesystem::path>& ziel) override;

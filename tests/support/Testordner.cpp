@@ -5,13 +5,30 @@
 #include <iterator>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <random>
+#endif
+
 namespace fs = std::filesystem;
 
 Testordner::Testordner() {
+#ifdef _WIN32
+    // No mkdtemp here: a new name until create_directory makes a folder that was not there.
+    std::mt19937 zufall(std::random_device{}());
+    for (int versuch = 0; versuch < 100 && m_pfad.empty(); ++versuch) {
+        const fs::path pfad =
+            fs::temp_directory_path() / ("karvolen-test-" + std::to_string(zufall()));
+        if (fs::create_directory(pfad))
+            m_pfad = pfad;
+    }
+    if (m_pfad.empty())
+        throw std::runtime_error("no temporary folder");
+#else
     std::string vorlage = (fs::temp_directory_path() / "karvolen-test-XXXXXX").string();
     if (!::mkdtemp(vorlage.data()))
         throw std::runtime_error("no temporary folder");
     m_pfad = vorlage;
+#endif
 }
 
 Testordner::~Testordner() {
