@@ -2,14 +2,16 @@
 
 #include "settings/einstellungen.h"
 
-#include <cerrno>
-#include <cstdio>
+#include "settings/dateizugriff.h"
+
 #include <cstdlib>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 #include <vector>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -46,121 +48,53 @@ fs::path ordner_form(const fs::path& ordner) {
     return p;
 }
 
-class Dateideskriptor {
-public:
-    explicit Dateideskriptor(int fd)
-        : m_fd(fd) {}
-    ~Dateideskriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Dateideskriptor(const Dateideskriptor&) = delete;
-    Dateideskriptor& operator=(const Dateideskriptor&) = delete;
-    int get() const { return m_fd; }
-    bool schliessen() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-// Creates the folder and every missing folder above it for the user alone (0700); folders that
-// exist keep their permissions. True when the folder exists afterwards.
+// Creates the folder and every missing folder above it; the folders made here are for the user
+// alone (0700), folders that exist keep their permissions. True when the folder exists
+// afterwards.
 bool ordner_anlegen(const fs::path& ordner) {
-    auto ist_ordner = [](const fs::path& p) {
-        struct stat st {};
-        return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    };
     fs::path bisher;
     for (const fs::path& glied : ordner) {
         bisher /= glied;
-        // A folder that exists may still refuse mkdir with another error than EEXIST (a
-        // read-only file system above the home folder, say): what counts is that it is there.
-        if (::mkdir(bisher.c_str(), 0700) != 0 && errno != EEXIST && !ist_ordner(bisher))
-            return false;
+        std::error_code fehler;
+        // A folder that exists may still refuse to be made with another error (a read-only file
+        // system above the home folder, say): what counts is that it is there.
+        if (fs::create_directory(bisher, fehler))
+            fs::permissions(bisher, fs::perms::owner_all, fehler);
     }
-    return ist_ordner(ordner);
-}
-
-bool alles_lesen(const fs::path& datei, std::string& bytes) {
-    const Dateideskriptor fd(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    char puffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.append(puffer, static_cast<std::size_t>(n));
-    }
-}
-
-bool alles_schreiben(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Puts the temporary file in place under the target's name unless a file of that name exists
-// by then (another copy of the program starting at the same moment put its own there).
-bool ohne_ersetzen_umbenennen(const fs::path& quelle, const fs::path& ziel) {
-    if (::link(quelle.c_str(), ziel.c_str()) == 0 || errno == EEXIST)
-        return true;
-    // File systems without hard links.
-    return ::renameat2(AT_FDCWD, quelle.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) == 0 ||
-           errno == EEXIST;
+    return dateisystem().art(ordner) == Dateisystem::Art::ordner;
 }
 
 // Copies the shipped default into the settings folder unless a system.ini (or anything of
-// that name) is there already. The copy is written beside its target, flushed, and then given
-// its name in one step, so no half-written settings file can ever be read.
+// that name) is there already. The copy is written beside its target and given its name in one
+// step, so no half-written settings file can ever be read; the folder lock keeps a second copy
+// of the program starting at the same moment from replacing it.
 bool vorgabe_kopieren(const fs::path& vorgabe, const fs::path& ziel) {
-    struct stat st {};
-    if (::lstat(ziel.c_str(), &st) == 0)
+    Dateisystem& dateien = dateisystem();
+    if (dateien.art(ziel) != Dateisystem::Art::fehlt)
         return true;
-    std::string bytes;
-    if (!alles_lesen(vorgabe, bytes))
+    OffeneDatei quelle(dateien);
+    if (quelle.oeffnen(vorgabe, false) != Dateisystem::Oeffnung::offen)
         return false;
-
-    const fs::path ordner = ziel.parent_path();
-    const Dateideskriptor ordner_fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (ordner_fd.get() < 0)
+    const auto bytes = ganz_lesen(dateien, quelle.griff());
+    if (!bytes)
         return false;
-    std::string name = ".";
-    name += ziel.filename().string();
-    name += ".XXXXXX";
-    std::string vorlage = ordner / name;
-    Dateideskriptor fd(::mkstemp(vorlage.data()));
-    if (fd.get() < 0)
+    const Schreibvorgang vorgang(dateien, ziel);
+    if (!vorgang.bereit())
         return false;
-    const mode_t maske = ::umask(0);
-    ::umask(maske);
-    const bool ok = ::fchmod(fd.get(), 0666 & ~maske) == 0 && alles_schreiben(fd.get(), bytes) &&
-                    ::fsync(fd.get()) == 0 && fd.schliessen() &&
-                    ohne_ersetzen_umbenennen(vorlage, ziel);
-    ::unlink(vorlage.c_str());
-    if (ok)
-        ::fsync(ordner_fd.get()); // makes the new name itself durable
-    return ok;
+    if (dateien.art(vorgang.ziel()) != Dateisystem::Art::fehlt)
+        return true;
+    return atomar_ersetzen(dateien, vorgang.ziel(), false,
+                           [&bytes](Ausgabe& aus) { return aus.schreiben(*bytes); });
 }
 
 } // namespace
 
 Umgebungswerte umgebungswerte_lesen() {
     Umgebungswerte werte{variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_DATA_HOME")};
+#ifdef _WIN32
+    if (werte.home.empty())
+        werte.home = variable("USERPROFILE");
+#else
     if (werte.home.empty()) {
         long groesse = ::sysconf(_SC_GETPW_R_SIZE_MAX);
         std::vector<char> puffer(groesse > 0 ? static_cast<std::size_t>(groesse) : 16384);
@@ -170,6 +104,7 @@ Umgebungswerte umgebungswerte_lesen() {
             gefunden && gefunden->pw_dir)
             werte.home = gefunden->pw_dir;
     }
+#endif
     return werte;
 }
 

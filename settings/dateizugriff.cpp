@@ -135,6 +135,22 @@ bool Ausgabe::kopieren(Dateisystem::Griff quelle, std::uint64_t von, std::uint64
     return true;
 }
 
+std::optional<std::string> ganz_lesen(Dateisystem& dateien, Dateisystem::Griff griff) {
+    constexpr std::size_t stueckgroesse = std::size_t{1} << 16;
+    std::string bytes;
+    if (const auto groesse = dateien.groesse(griff))
+        bytes.reserve(static_cast<std::size_t>(*groesse));
+    std::string stueck(stueckgroesse, '\0');
+    for (;;) {
+        const auto n = dateien.lesen(griff, bytes.size(), stueck.data(), stueck.size());
+        if (!n)
+            return std::nullopt;
+        if (*n == 0)
+            return bytes;
+        bytes.append(stueck, 0, *n);
+    }
+}
+
 bool atomar_ersetzen(Dateisystem& dateien, const fs::path& ziel, bool vorhanden,
                      const std::function<bool(Ausgabe&)>& inhalt) {
     fs::path temp;

@@ -106,6 +106,9 @@ private:
     std::uint64_t m_position = 0;
 };
 
+// The whole of an open file, read in pieces; nothing on a read error.
+std::optional<std::string> ganz_lesen(Dateisystem& fs, Dateisystem::Griff griff);
+
 // Puts a new content in ziel's place: inhalt writes it into a temporary file beside ziel, which
 // takes over ziel's permissions when vorhanden, is synced and renamed over ziel. A reader sees
 // the old file or the new one, never a mix. False when any step failed or inhalt gave up; ziel

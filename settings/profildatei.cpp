@@ -424,22 +424,6 @@ void Profil::setzen(std::string_view abschnitt, const Eintraege& eintraege) {
     }
 }
 
-// The whole of an open file, nothing on a read error.
-std::optional<std::string> ganz_lesen(Dateisystem& dateien, Dateisystem::Griff griff) {
-    std::string bytes;
-    if (const auto groesse = dateien.groesse(griff))
-        bytes.reserve(static_cast<std::size_t>(*groesse));
-    std::string stueck(stueckgroesse, '\0');
-    for (;;) {
-        const auto n = dateien.lesen(griff, bytes.size(), stueck.data(), stueck.size());
-        if (!n)
-            return std::nullopt;
-        if (*n == 0)
-            return bytes;
-        bytes.append(stueck, 0, *n);
-    }
-}
-
 // ---- The end of a log
 // ------------------------------------------------------------------------------
 
