@@ -2,27 +2,11 @@
 
 #include "app/Herausgeber.h"
 #include "windows/Bausteine.h"
+#include "windows/Verweis.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-
-namespace {
-// A name that looks and acts like a link: underlined, in the highlight colour.
-QLabel* verweis(const QString& name, const char* text, QWidget* eltern) {
-    QLabel* label = beschriftung(name, QString::fromUtf8(text), eltern);
-    QFont schrift = label->font();
-    schrift.setUnderline(true);
-    label->setFont(schrift);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-    label->setPalette(p);
-    label->setCursor(Qt::PointingHandCursor);
-    return label;
-}
-} // namespace
 
 info_fenster::info_fenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("info_fenster"), QStringLiteral("Info !"),
@@ -32,13 +16,17 @@ info_fenster::info_fenster(Umgebung& umgebung)
     titel->setAlignment(Qt::AlignCenter);
     titel->setWordWrap(true);
 
-    QLabel* autor = verweis(QStringLiteral("Label2"), herausgeber::autor_name, this);
-    QLabel* programmierer =
-        verweis(QStringLiteral("Label5"), herausgeber::programmierer_name, this);
-    m_autor = autor;
-    m_programmierer = programmierer;
-    autor->installEventFilter(this);
-    programmierer->installEventFilter(this);
+    auto* autor =
+        new Verweis(QStringLiteral("Label2"), QString::fromUtf8(herausgeber::autor_name), this);
+    auto* programmierer = new Verweis(QStringLiteral("Label5"),
+                                      QString::fromUtf8(herausgeber::programmierer_name), this);
+    connect(autor, &Verweis::aktiviert, this, [this] {
+        this->umgebung().shell.oeffnen(mailadresse(QString::fromUtf8(herausgeber::autor_adresse)));
+    });
+    connect(programmierer, &Verweis::aktiviert, this, [this] {
+        this->umgebung().shell.oeffnen(
+            mailadresse(QString::fromUtf8(herausgeber::programmierer_adresse)));
+    });
 
     auto* raster = new QGridLayout(this);
     raster->setContentsMargins(16, 14, 16, 12);
@@ -54,23 +42,16 @@ info_fenster::info_fenster(Umgebung& umgebung)
         beschriftung(QStringLiteral("Label4"), QStringLiteral("Programmierung:"), this), 3, 0);
     raster->addWidget(programmierer, 3, 1);
     raster->setRowMinimumHeight(4, 8);
-    raster->addWidget(zurueckKnopf(), 5, 0, 1, 2, Qt::AlignHCenter);
+    QPushButton* zurueck = zurueckKnopf();
+    raster->addWidget(zurueck, 5, 0, 1, 2, Qt::AlignHCenter);
     setMinimumWidth(380);
     raster->setSizeConstraint(QLayout::SetFixedSize);
+    // Return goes back at once; Tab reaches the two links.
+    setTabOrder(zurueck, autor);
+    setTabOrder(autor, programmierer);
+    zurueck->setFocus(Qt::OtherFocusReason);
 }
 
 QString info_fenster::mailadresse(const QString& adresse) {
     return QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Karvolen&body=");
-}
-
-bool info_fenster::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
-        if (objekt == m_autor)
-            umgebung().shell.oeffnen(mailadresse(QString::fromUtf8(herausgeber::autor_adresse)));
-        else if (objekt == m_programmierer)
-            umgebung().shell.oeffnen(
-                mailadresse(QString::fromUtf8(herausgeber::programmierer_adresse)));
-    }
-    return Kindfenster::eventFilter(objekt, ereignis);
 }

@@ -2,8 +2,8 @@
 
 #include "windows/Kindfenster.h"
 
-// Names the publication the calculations rest on, their author and the programmer; a click on
-// a name opens a new mail to that person.
+// Names the publication the calculations rest on, their author and the programmer; a name is a
+// link (by mouse, keyboard or screen reader) that opens a new mail to that person.
 class info_fenster : public Kindfenster {
     Q_OBJECT
 
@@ -12,11 +12,4 @@ public:
 
     // "mailto:" with the address, the subject Karvolen and an empty body, not encoded.
     static QString mailadresse(const QString& adresse);
-
-protected:
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
-
-private:
-    QWidget* m_autor;
-    QWidget* m_programmierer;
 };
