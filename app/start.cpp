@@ -365,3 +365,8 @@ void start::closeEvent(QCloseEvent* ereignis) {
     ereignis->accept();
     emit programmende();
 }
+
+void start::showEvent(QShowEvent* ereignis) {
+    m_position.beimZeigen(*this);
+    QMainWindow::showEvent(ereignis);
+}

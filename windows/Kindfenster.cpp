@@ -141,3 +141,8 @@ void Kindfenster::keyPressEvent(QKeyEvent* ereignis) {
     }
     QWidget::keyPressEvent(ereignis);
 }
+
+void Kindfenster::showEvent(QShowEvent* ereignis) {
+    m_position.beimZeigen(*this);
+    QWidget::showEvent(ereignis);
+}

@@ -87,6 +87,7 @@ protected:
     void closeEvent(QCloseEvent* ereignis) override;
     // Escape is the way back, the same step as the window's button.
     void keyPressEvent(QKeyEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
 
 private:
     // Counts the box as open while it runs.
