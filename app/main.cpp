@@ -1,3 +1,4 @@
+#include "app/Einzelstart.h"
 #include "app/QtUmgebung.h"
 #include "app/anfang.h"
 #include "app/start.h"
@@ -21,10 +22,23 @@ int main(int argc, char** argv) {
     Umgebung umgebung{dialoge, shell, uhr, speicher,
                       std::filesystem::path(QApplication::applicationDirPath().toStdString())};
 
+    // A second copy on the same folder writes nothing: it fetches the running one and ends.
+    Einzelstart einzelstart(umgebung.verzeichnis);
+    if (!einzelstart.alsErsterStarten()) {
+        einzelstart.laufendesNachVorne();
+        dialoge.meldung(nullptr,
+                        QStringLiteral("Karvolen läuft bereits ! Bitte verwenden Sie das "
+                                       "geöffnete Fenster."),
+                        QStringLiteral("Hinweis"), Symbol::information);
+        return 0;
+    }
+
     anfang startschritt(umgebung);
     const auto hauptfenster = startschritt.starten();
     if (!hauptfenster)
         return 1;
+    QObject::connect(&einzelstart, &Einzelstart::nachVorneGewuenscht, hauptfenster.get(),
+                     &start::nachVorne);
     QObject::connect(hauptfenster.get(), &start::programmende, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     return app.exec();

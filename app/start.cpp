@@ -11,6 +11,7 @@
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -213,6 +214,18 @@ void start::positionMerken() {
     Speicher& speicher = m_umgebung.speicher;
     speicher.oben = std::to_string(oben());
     speicher.links = std::to_string(links());
+}
+
+void start::nachVorne() {
+    QWidget* ziel = QApplication::activeModalWidget();
+    if (!ziel && m_kind && m_kind->isVisible())
+        ziel = m_kind;
+    if (!ziel)
+        ziel = this;
+    if (ziel->isMinimized())
+        ziel->showNormal();
+    ziel->raise();
+    ziel->activateWindow();
 }
 
 void start::fokusAufText1() {

@@ -27,6 +27,10 @@ public:
     int oben() const { return m_position.oben(*this); }
     int links() const { return m_position.links(*this); }
 
+    // Brings the window the user works in to the front: an open box, else the open child
+    // window, else the main window.
+    void nachVorne();
+
 signals:
     // The position is saved; the program ends now.
     void programmende();
