@@ -52,7 +52,9 @@ xsitzung_starten() {
     [ "$fenstermanager" = ohne ] && fenstermanager=""
     # Xvfb picks a free display itself and writes its number into the pipe.
     exec 3> >(cat >"$arbeit/display")
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the server does not restart (refusing connections meanwhile) whenever its last
+    # client, such as the check below, goes.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     # The number is complete with its line break.
