@@ -19,12 +19,14 @@ ordner=$arbeit/programm
 mkdir "$ordner"
 xvfb_pid=""
 wm_pid=""
+bus_pid=""
 programm_pid=""
 fenstermanager=""
 
 xsitzung_aufraeumen() {
     [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$arbeit"
 }
@@ -65,7 +67,19 @@ xsitzung_starten() {
     unset QT_QPA_PLATFORM
     if [ -n "$fenstermanager" ]; then
         command -v "$fenstermanager" >/dev/null || fehler "window manager $fenstermanager missing"
-        "$fenstermanager" >"$arbeit/wm.txt" 2>&1 &
+        case "$fenstermanager" in
+        xfwm4)
+            # xfwm4 takes its settings over a session bus: one of its own, for it alone (the
+            # program does not see it), ended with the test.
+            local bus
+            bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+                fehler "no session bus for xfwm4"
+            bus_pid=$(sed -n 2p <<<"$bus")
+            DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus") \
+                xfwm4 --compositor=off --sm-client-disable >"$arbeit/wm.txt" 2>&1 &
+            ;;
+        *) "$fenstermanager" >"$arbeit/wm.txt" 2>&1 & ;;
+        esac
         wm_pid=$!
         # A window manager announces itself on the root window once it manages windows.
         warten_bis 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 100 ||
