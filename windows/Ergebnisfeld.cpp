@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 // What a screen reader gets of a result: its name from the window, the value with its unit as
