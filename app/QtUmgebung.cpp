@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,52 +37,103 @@ QMessageBox::Icon qt_symbol(Symbol symbol) {
     }
     return QMessageBox::NoIcon;
 }
+
+// What a window manager puts into a title bar besides the title: icon, buttons, margins.
+constexpr int titelleiste_zugabe = 120;
+
+// The title as the box shows it. An empty title would be replaced by the program's name, so it
+// becomes a blank that shows as nothing.
+QString boxtitel(const QString& titel) {
+    return titel.isEmpty() ? QStringLiteral(" ") : titel;
+}
+
+// The width the title needs in a window manager's title bar (its font is usually bold).
+int titelbreite(const QString& titel) {
+    QFont schrift = QApplication::font();
+    schrift.setBold(true);
+    return QFontMetrics(schrift).horizontalAdvance(titel) + titelleiste_zugabe;
+}
+
+// A message box at least as wide as its title, so a window manager does not cut the title.
+QMessageBox* neue_box(QMessageBox::Icon symbol, const QString& titel, const QString& text,
+                      QMessageBox::StandardButtons knoepfe, QWidget* eltern) {
+    auto* box = new QMessageBox(symbol, boxtitel(titel), text, knoepfe, eltern);
+    // The box sets its own size from its layout; a spacer across the bottom widens it.
+    if (auto* raster = qobject_cast<QGridLayout*>(box->layout()))
+        raster->addItem(
+            new QSpacerItem(titelbreite(titel), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            raster->rowCount(), 0, 1, raster->columnCount());
+    return box;
+}
+
+// Runs the box and removes it. The box is the window's child, so that it stays over the window;
+// if the window is deleted while the box is open, the box goes with it and exec returns: it is
+// never deleted a second time. The keyboard goes back to the window (without a window manager
+// nobody else would give it back).
+template <typename Box> int ausfuehren(const QPointer<Box>& box) {
+    QPointer<QWidget> eltern = box->parentWidget();
+    const int antwort = box->exec();
+    if (box)
+        delete box.data();
+    if (eltern && eltern->isVisible())
+        eltern->activateWindow();
+    return antwort;
+}
 } // namespace
 
 void QtDialoge::meldung(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol) {
-    QMessageBox box(qt_symbol(symbol), titel, text, QMessageBox::Ok, eltern);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
+    QPointer<QMessageBox> box = neue_box(qt_symbol(symbol), titel, text, QMessageBox::Ok, eltern);
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    ausfuehren(box);
 }
 
 bool QtDialoge::frage(QWidget* eltern, const QString& text, const QString& titel) {
     // The program's questions come without an icon.
-    QMessageBox box(QMessageBox::NoIcon, titel, text, QMessageBox::Yes | QMessageBox::No, eltern);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    QPointer<QMessageBox> box =
+        neue_box(QMessageBox::NoIcon, titel, text, QMessageBox::Yes | QMessageBox::No, eltern);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box->setDefaultButton(QMessageBox::Yes);
+    // Gone without an answer (the window went away) counts as No.
+    return ausfuehren(box) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialoge::eingabe(QWidget* eltern, const QString& aufforderung,
                                           const QString& titel) {
-    QInputDialog box(eltern);
-    box.setInputMode(QInputDialog::TextInput);
-    box.setWindowTitle(titel);
-    box.setLabelText(aufforderung);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Abbrechen"));
-    if (box.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return box.textValue();
+    QPointer<QInputDialog> box = new QInputDialog(eltern);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setWindowTitle(boxtitel(titel));
+    box->setLabelText(aufforderung);
+    box->setOkButtonText(QStringLiteral("OK"));
+    box->setCancelButtonText(QStringLiteral("Abbrechen"));
+    // The box takes its width from its controls; the prompt is made wide enough for the title.
+    if (auto* aufforderungsfeld = box->findChild<QLabel*>())
+        aufforderungsfeld->setMinimumWidth(titelbreite(titel));
+    std::optional<QString> text;
+    // Read before the box goes; the answer counts only when the box is still there.
+    QObject::connect(box, &QInputDialog::textValueSelected,
+                     [&text](const QString& wert) { text = wert; });
+    if (ausfuehren(box) != QDialog::Accepted)
+        text.reset();
+    return text;
 }
 
 std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString& titel,
                                                  const QString& vorschlag, const QString& filter) {
     // Qt's own dialog: the same German texts on every desktop, and it asks before it lets an
     // existing file be replaced.
-    QFileDialog box(eltern, titel);
-    box.setOption(QFileDialog::DontUseNativeDialog);
-    box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setFileMode(QFileDialog::AnyFile);
-    box.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
-    box.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    QPointer<QFileDialog> box = new QFileDialog(eltern, boxtitel(titel));
+    box->setOption(QFileDialog::DontUseNativeDialog);
+    box->setAcceptMode(QFileDialog::AcceptSave);
+    box->setFileMode(QFileDialog::AnyFile);
+    box->setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
+    box->setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     const QStringList filterliste = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    box.setNameFilters(filterliste);
+    box->setNameFilters(filterliste);
     // A name typed without an ending gets the one of the first filter, as on the users' desktops.
     static const QRegularExpression endung(QStringLiteral("\\*\\.(\\w+)"));
     if (const auto treffer = endung.match(filterliste.value(0)); treffer.hasMatch())
-        box.setDefaultSuffix(treffer.captured(1));
+        box->setDefaultSuffix(treffer.captured(1));
     // A bare name opens in the user's documents, or the home folder where there is none.
     const QFileInfo angebot(vorschlag);
     QString ordner = angebot.isAbsolute()
@@ -87,17 +141,21 @@ std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString&
                          : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (ordner.isEmpty() || !QDir(ordner).exists())
         ordner = QDir::homePath();
-    box.setDirectory(ordner);
-    box.selectFile(vorschlag);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
-        return std::nullopt;
-    return box.selectedFiles().constFirst();
+    box->setDirectory(ordner);
+    box->selectFile(vorschlag);
+    std::optional<QString> datei;
+    // Read before the box goes; the answer counts only when the box is still there.
+    QObject::connect(box, &QFileDialog::fileSelected,
+                     [&datei](const QString& gewaehlt) { datei = gewaehlt; });
+    if (ausfuehren(box) != QDialog::Accepted)
+        datei.reset();
+    return datei;
 }
 
 bool QtDialoge::druckdialog(QWidget* eltern, QPrinter& drucker) {
-    QPrintDialog box(&drucker, eltern);
-    box.setWindowTitle(QStringLiteral("Drucken"));
-    return box.exec() == QDialog::Accepted;
+    QPointer<QPrintDialog> box = new QPrintDialog(&drucker, eltern);
+    box->setWindowTitle(QStringLiteral("Drucken"));
+    return ausfuehren(box) == QDialog::Accepted;
 }
 
 void QtShell::oeffnen(const QString& ziel) {

@@ -3,28 +3,14 @@
 #include "app/Herausgeber.h"
 #include "settings/einstellungen.h"
 #include "windows/Bausteine.h"
+#include "windows/Verweis.h"
 
-#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
-// A name that looks and acts like a link: underlined, in the highlight colour.
-QLabel* verweis(const QString& name, const QString& text, QWidget* eltern) {
-    QLabel* label = beschriftung(name, text, eltern);
-    QFont schrift = label->font();
-    schrift.setUnderline(true);
-    label->setFont(schrift);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-    label->setPalette(p);
-    label->setCursor(Qt::PointingHandCursor);
-    return label;
-}
-
 // A path as the user reads it; bytes that are no UTF-8 show as replacement characters.
 QString pfadtext(const std::filesystem::path& pfad) {
     return QFile::decodeName(QByteArray::fromStdString(pfad.string()));
@@ -39,25 +25,28 @@ info_fenster::info_fenster(Umgebung& umgebung)
     titel->setAlignment(Qt::AlignCenter);
     titel->setWordWrap(true);
 
-    QLabel* autor =
-        verweis(QStringLiteral("Label2"), QString::fromUtf8(herausgeber::autor_name), this);
-    QLabel* programmierer =
-        verweis(QStringLiteral("Label5"), QString::fromUtf8(herausgeber::programmierer_name), this);
-    m_autor = autor;
-    m_programmierer = programmierer;
-    autor->installEventFilter(this);
-    programmierer->installEventFilter(this);
+    // Each link opens what it names: a new mail to the person, the folder of a file.
+    auto verweis = [this](const QString& name, const QString& text, auto oeffnen) {
+        auto* v = new Verweis(name, text, this);
+        connect(v, &Verweis::aktiviert, this,
+                [this, oeffnen] { this->umgebung().shell.oeffnen(oeffnen()); });
+        return v;
+    };
+    auto* autor = verweis(QStringLiteral("Label2"), QString::fromUtf8(herausgeber::autor_name), [] {
+        return mailadresse(QString::fromUtf8(herausgeber::autor_adresse));
+    });
+    auto* programmierer =
+        verweis(QStringLiteral("Label5"), QString::fromUtf8(herausgeber::programmierer_name),
+                [] { return mailadresse(QString::fromUtf8(herausgeber::programmierer_adresse)); });
 
     // Where the settings and the logs are, so that the user finds them (in the user's own
-    // folders when the program is installed); a click opens the folder.
-    const Ablage& ablage = umgebung.ablage;
-    QLabel* einstellungen = verweis(QStringLiteral("einstellungsort"),
-                                    pfadtext(systemdatei(ablage.einstellungen)), this);
-    QLabel* protokolle = verweis(QStringLiteral("protokollort"), pfadtext(ablage.daten), this);
-    einstellungen->installEventFilter(this);
-    protokolle->installEventFilter(this);
-    m_einstellungen = einstellungen;
-    m_protokolle = protokolle;
+    // folders when the program is installed).
+    const Ablage ablage = umgebung.ablage;
+    auto* einstellungen =
+        verweis(QStringLiteral("einstellungsort"), pfadtext(systemdatei(ablage.einstellungen)),
+                [ablage] { return pfadtext(ablage.einstellungen); });
+    auto* protokolle = verweis(QStringLiteral("protokollort"), pfadtext(ablage.daten),
+                               [ablage] { return pfadtext(ablage.daten); });
 
     auto* raster = new QGridLayout(this);
     raster->setContentsMargins(16, 14, 16, 12);
@@ -80,27 +69,18 @@ info_fenster::info_fenster(Umgebung& umgebung)
                       6, 0);
     raster->addWidget(protokolle, 6, 1);
     raster->setRowMinimumHeight(7, 8);
-    raster->addWidget(zurueckKnopf(), 8, 0, 1, 2, Qt::AlignHCenter);
+    QPushButton* zurueck = zurueckKnopf();
+    raster->addWidget(zurueck, 8, 0, 1, 2, Qt::AlignHCenter);
     setMinimumWidth(380);
     raster->setSizeConstraint(QLayout::SetFixedSize);
+    // Return goes back at once; Tab reaches the links.
+    setTabOrder(zurueck, autor);
+    setTabOrder(autor, programmierer);
+    setTabOrder(programmierer, einstellungen);
+    setTabOrder(einstellungen, protokolle);
+    zurueck->setFocus(Qt::OtherFocusReason);
 }
 
 QString info_fenster::mailadresse(const QString& adresse) {
     return QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Karvolen&body=");
-}
-
-bool info_fenster::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
-        if (objekt == m_autor)
-            umgebung().shell.oeffnen(mailadresse(QString::fromUtf8(herausgeber::autor_adresse)));
-        else if (objekt == m_programmierer)
-            umgebung().shell.oeffnen(
-                mailadresse(QString::fromUtf8(herausgeber::programmierer_adresse)));
-        else if (objekt == m_einstellungen)
-            umgebung().shell.oeffnen(pfadtext(umgebung().ablage.einstellungen));
-        else if (objekt == m_protokolle)
-            umgebung().shell.oeffnen(pfadtext(umgebung().ablage.daten));
-    }
-    return Kindfenster::eventFilter(objekt, ereignis);
 }

@@ -1,3 +1,4 @@
+#include "app/Einzelstart.h"
 #include "app/QtUmgebung.h"
 #include "app/anfang.h"
 #include "app/start.h"
@@ -23,10 +24,29 @@ int main(int argc, char** argv) {
     // Where the files live is settled by the start-up.
     Umgebung umgebung{dialoge, shell, uhr, speicher, {}};
 
+    // A second copy with the same settings writes nothing: it fetches the running one and ends.
+    // Where the settings live is known before anything is written; each user of an installed
+    // program has settings of their own.
+    const std::filesystem::path ordner = programmordner();
+    const Umgebungswerte werte = umgebungswerte_lesen();
+    const Ablageergebnis lage = ablage_bestimmen(ordner, werte);
+    Einzelstart einzelstart(lage.fehler == Ablagefehler::keiner ? lage.ablage.einstellungen
+                                                                : ordner);
+    if (!einzelstart.alsErsterStarten()) {
+        einzelstart.laufendesNachVorne();
+        dialoge.meldung(nullptr,
+                        QStringLiteral("Karvolen läuft bereits ! Bitte verwenden Sie das "
+                                       "geöffnete Fenster."),
+                        QStringLiteral("Hinweis"), Symbol::information);
+        return 0;
+    }
+
     anfang startschritt(umgebung);
-    const auto hauptfenster = startschritt.starten(programmordner(), umgebungswerte_lesen());
+    const auto hauptfenster = startschritt.starten(ordner, werte);
     if (!hauptfenster)
         return 1;
+    QObject::connect(&einzelstart, &Einzelstart::nachVorneGewuenscht, hauptfenster.get(),
+                     &start::nachVorne);
     QObject::connect(hauptfenster.get(), &start::programmende, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     return app.exec();

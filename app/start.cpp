@@ -13,6 +13,7 @@
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -31,7 +32,6 @@ namespace {
 QPushButton* rechenknopf(const QString& name, const QString& text, QWidget* eltern) {
     QPushButton* k = knopf(name, text, eltern);
     k->setMinimumSize(170, 34);
-    k->setAutoDefault(false);
     return k;
 }
 
@@ -52,6 +52,7 @@ start::start(Umgebung& umgebung)
     : m_umgebung(umgebung) {
     setObjectName(QStringLiteral("start"));
     setWindowTitle(QStringLiteral("Karvolen"));
+    fensterfarben(this);
 
     QWidget* flaeche = flaecheBauen();
     knoepfeBauen(flaeche);
@@ -68,9 +69,6 @@ start::start(Umgebung& umgebung)
 QWidget* start::flaecheBauen() {
     auto* flaeche = new QWidget(this);
     flaeche->setObjectName(QStringLiteral("flaeche"));
-    QPalette grau = flaeche->palette();
-    grau.setColor(QPalette::Window, fenstergrau());
-    flaeche->setPalette(grau);
     flaeche->setAutoFillBackground(true);
     setCentralWidget(flaeche);
     return flaeche;
@@ -106,6 +104,12 @@ void start::text1Bauen(QWidget* flaeche) {
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setFrame(false);
     m_text1->setFixedSize(6, 6);
+    // The keys only click buttons; no text piles up that a screen reader would read out.
+    m_text1->setReadOnly(true);
+    m_text1->setAccessibleName(QStringLiteral("Tastenkürzel"));
+    m_text1->setAccessibleDescription(
+        QStringLiteral("Eine Taste öffnet das Fenster des Knopfs, dessen Buchstabe oder Ziffer "
+                       "unterstrichen ist; b beendet das Programm."));
     QPalette unsichtbar = m_text1->palette();
     for (auto rolle :
          {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
@@ -221,6 +225,18 @@ void start::positionMerken() {
     speicher.links = std::to_string(links());
 }
 
+void start::nachVorne() {
+    QWidget* ziel = QApplication::activeModalWidget();
+    if (!ziel && m_kind && m_kind->isVisible())
+        ziel = m_kind;
+    if (!ziel)
+        ziel = this;
+    if (ziel->isMinimized())
+        ziel->showNormal();
+    ziel->raise();
+    ziel->activateWindow();
+}
+
 void start::fokusAufText1() {
     activateWindow();
     m_text1->setFocus();
@@ -243,7 +259,7 @@ bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
             verlaufKlick();
         else if (zeichen == QLatin1String("c"))
             chargenKlick();
-        // The key also goes into Text1, which nobody reads.
+        // The key also goes to Text1, which takes no text.
     }
     return QMainWindow::eventFilter(objekt, ereignis);
 }
@@ -383,9 +399,14 @@ void start::closeEvent(QCloseEvent* ereignis) {
     // An open child window vanishes without a step of its own.
     if (m_kind) {
         disconnect(m_kind, nullptr, this, nullptr);
-        delete m_kind;
+        m_kind->verwerfen();
     }
     m_timer1->stop();
     ereignis->accept();
     emit programmende();
+}
+
+void start::showEvent(QShowEvent* ereignis) {
+    m_position.beimZeigen(*this);
+    QMainWindow::showEvent(ereignis);
 }

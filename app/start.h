@@ -27,12 +27,17 @@ public:
     int oben() const { return m_position.oben(*this); }
     int links() const { return m_position.links(*this); }
 
+    // Brings the window the user works in to the front: an open box, else the open child
+    // window, else the main window.
+    void nachVorne();
+
 signals:
     // The position is saved; the program ends now.
     void programmende();
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:

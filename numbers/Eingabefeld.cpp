@@ -2,22 +2,24 @@
 
 #include "numbers/zahlen.h"
 
-#include <QApplication>
 #include <QKeyEvent>
+
+#include <limits>
 
 Eingabefeld::Eingabefeld(const QString& name, QWidget* parent)
     : QLineEdit(parent) {
     setObjectName(name);
+    // Qt cuts at 32767 characters by default; a field takes everything typed or pasted.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void Eingabefeld::setGrau(bool grau) {
     m_grau = grau;
     QPalette p = palette();
     // Grey is the background of the window the field sits in, so that a waiting or confirmed
-    // field looks like part of it.
-    const QColor farbe = grau && parentWidget()
-                             ? parentWidget()->palette().color(QPalette::Window)
-                             : QApplication::palette().color(QPalette::Active, QPalette::Base);
+    // field looks like part of it; active, it has the window's colour for text fields.
+    const QPalette fenster = parentWidget() ? parentWidget()->palette() : palette();
+    const QColor farbe = fenster.color(QPalette::Active, grau ? QPalette::Window : QPalette::Base);
     for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(gruppe, QPalette::Base, farbe);
     setPalette(p);
@@ -43,8 +45,13 @@ void Eingabefeld::punktZuKomma() {
 
 static bool ist_bestaetigung(const QKeyEvent* taste) {
     const auto k = taste->key();
-    return (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) &&
-           !(taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    const auto mod = taste->modifiers();
+    if (mod & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Shift+Enter gives the same character as Enter; Shift+Tab is the way backwards instead.
+    if (k == Qt::Key_Return || k == Qt::Key_Enter)
+        return true;
+    return k == Qt::Key_Tab && !(mod & Qt::ShiftModifier);
 }
 
 bool Eingabefeld::event(QEvent* ereignis) {

@@ -3,9 +3,10 @@
 #include <QLineEdit>
 
 // A single-line entry field of a calculation window. Enter and Tab confirm it (Tab is taken
-// before Qt's focus chain sees it); a mouse click is reported, so the first field of a window
-// can start the entry over. The field never looks at its own state: what a confirmation means
-// is up to the window.
+// before Qt's focus chain sees it), Shift+Enter as well, since it is the same key; a mouse click
+// is reported, so the first field of a window can start the entry over. The field never looks
+// at its own state: what a confirmation means is up to the window. It takes text of any length.
+// Its colours are its window's: the window's base colour while active, its grey otherwise.
 class Eingabefeld : public QLineEdit {
     Q_OBJECT
 

@@ -1,8 +1,10 @@
 #include "windows/Eingabefolge.h"
 
 #include "numbers/Eingabefeld.h"
+#include "tests/support/Zeilenname.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,12 +54,19 @@ TEST_F(Folge, Ladezustand) {
     EXPECT_EQ(zwei->palette().color(QPalette::Base), QColor(192, 192, 192));
 }
 
-class Bestaetigen : public Folge, public testing::WithParamInterface<Qt::Key> {};
+struct Taste {
+    const char* name;
+    Qt::Key taste;
+    Qt::KeyboardModifiers umschalter = Qt::NoModifier;
+};
+
+class Bestaetigen : public Folge, public testing::WithParamInterface<Taste> {};
 
 TEST_P(Bestaetigen, EnterUndTabFuehrenDurchDieFelder) {
-    const Qt::Key taste = GetParam();
+    const Qt::Key taste = GetParam().taste;
+    const Qt::KeyboardModifiers umschalter = GetParam().umschalter;
     QTest::keyClicks(eins, QStringLiteral("10"));
-    QTest::keyClick(eins, taste);
+    QTest::keyClick(eins, taste, umschalter);
     EXPECT_TRUE(eins->istGrau());
     EXPECT_FALSE(eins->isReadOnly()); // this field stays unlocked
     EXPECT_TRUE(aktiv(zwei));
@@ -65,20 +74,47 @@ TEST_P(Bestaetigen, EnterUndTabFuehrenDurchDieFelder) {
     EXPECT_EQ(eins->text(), QStringLiteral("10")); // the text is not touched
 
     QTest::keyClicks(zwei, QStringLiteral("0.1"));
-    QTest::keyClick(zwei, taste);
+    QTest::keyClick(zwei, taste, umschalter);
     EXPECT_TRUE(wartend(zwei));
     EXPECT_TRUE(aktiv(drei));
     EXPECT_TRUE(drei->hasFocus());
     EXPECT_EQ(letztes.count(), 0);
 
     QTest::keyClicks(drei, QStringLiteral("10"));
-    QTest::keyClick(drei, taste);
+    QTest::keyClick(drei, taste, umschalter);
     EXPECT_EQ(letztes.count(), 1);
     EXPECT_EQ(drei->text(), QStringLiteral("10")); // no tab character went into the field
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasten, Bestaetigen,
-                         testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab));
+// Shift+Enter gives the same character as Enter, so it confirms as well.
+INSTANTIATE_TEST_SUITE_P(
+    Tasten, Bestaetigen,
+    testing::Values(Taste{"Return", Qt::Key_Return},
+                    Taste{"Enter", Qt::Key_Enter, Qt::KeypadModifier}, Taste{"Tab", Qt::Key_Tab},
+                    Taste{"Umschalt_Return", Qt::Key_Return, Qt::ShiftModifier},
+                    Taste{"Umschalt_Enter", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier}),
+    Zeilenname());
+
+// Ctrl or Alt with Enter is another key: it confirms nothing.
+TEST_F(Folge, StrgUndAltMitEnterBestaetigenNicht) {
+    QTest::keyClicks(eins, QStringLiteral("10"));
+    QTest::keyClick(eins, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(eins, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(eins->hasFocus());
+    EXPECT_TRUE(wartend(zwei));
+}
+
+// No length limit: all that is pasted or typed stays, far beyond Qt's default of 32767.
+TEST_F(Folge, FeldNimmtTextJederLaenge) {
+    const QString lang(40000, QLatin1Char('7'));
+    QApplication::clipboard()->setText(lang + QStringLiteral(",5"));
+    QTest::keyClick(eins, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(eins->text().size(), 40002);
+    eins->clear();
+    eins->insert(lang);
+    QTest::keyClicks(eins, QStringLiteral("12"));
+    EXPECT_EQ(eins->text(), lang + QStringLiteral("12"));
+}
 
 TEST_F(Folge, GesperrtesFeldNimmtKeinenText) {
     QTest::keyClicks(zwei, QStringLiteral("5"));

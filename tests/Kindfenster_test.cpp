@@ -1,10 +1,15 @@
-// What every window opened from the main window shares, tested once over all of them: the way
-// back by its button and by the window's frame, and a result that cannot be shown.
+// What every window opened from the main window shares, tested once over all of them: the ways
+// back (button, Escape, Return and Enter on the focused button, the frame), no way back while a
+// box of the window is open, what a screen reader finds, legible colours under a dark desktop
+// scheme, results that cannot be shown and results too long for their label.
+#include "app/QtUmgebung.h"
 #include "app/info_fenster.h"
 #include "app/version_fenster.h"
 #include "numbers/Eingabefeld.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
+#include "windows/Bausteine.h"
+#include "windows/Ergebnisfeld.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
 #include "windows/Verlaufsfenster.h"
@@ -13,10 +18,23 @@
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +54,7 @@ struct Kind {
     const char* name;
     std::function<Kindfenster*(Fensterprobe&)> oeffnen;
     Rueckkehr rueckkehr;
+    bool jedes_feld_beschriftet = true; // every entry field has a caption as its buddy
 };
 
 const Kind kinder[] = {
@@ -67,7 +86,10 @@ const Kind kinder[] = {
      Rueckkehr::schlicht},
     {"verlauf_fenster", [](Fensterprobe& p) { return p.oeffnen<Verlaufsfenster>(); },
      Rueckkehr::voll},
-    {"chargen", [](Fensterprobe& p) { return p.oeffnen<chargen_fenster>(); }, Rueckkehr::voll},
+    // The batch's titrations are a table of fields under column headings, each named by its
+    // heading and row.
+    {"chargen", [](Fensterprobe& p) { return p.oeffnen<chargen_fenster>(); }, Rueckkehr::voll,
+     false},
 };
 
 class JedesKindfenster : public testing::TestWithParam<Kind> {
@@ -113,6 +135,274 @@ TEST_P(JedesKindfenster, SeinKnopfIstDerWegZurueck) {
 TEST_P(JedesKindfenster, SchliessenDurchDenRahmenIstDerWegZurueck) {
     fenster->close();
     erwarteZurueckgekehrt();
+}
+
+// Escape where the focus is when the window opens (an entry field, a button) goes back.
+TEST_P(JedesKindfenster, EscapeIstDerWegZurueck) {
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_NE(fokus, nullptr);
+    ASSERT_EQ(fokus->window(), fenster);
+    QTest::keyClick(fokus, Qt::Key_Escape);
+    erwarteZurueckgekehrt();
+}
+
+// Return and the keypad's Enter press the button that has the focus, as Space does.
+TEST_P(JedesKindfenster, ReturnAufDemKnopfIstDerWegZurueck) {
+    QPushButton* zurueck = p.knopf(QStringLiteral("zurück"));
+    zurueck->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zurueck, Qt::Key_Return);
+    erwarteZurueckgekehrt();
+}
+
+TEST_P(JedesKindfenster, EnterDesZiffernblocksAufDemKnopfIstDerWegZurueck) {
+    QPushButton* zurueck = p.knopf(QStringLiteral("zurück"));
+    zurueck->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zurueck, Qt::Key_Enter, Qt::KeypadModifier);
+    erwarteZurueckgekehrt();
+}
+
+QString vorlesen(QObject* objekt, QAccessible::Text art = QAccessible::Name) {
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(objekt);
+    return zugang ? zugang->text(art) : QStringLiteral("<kein Zugang>");
+}
+
+// A screen reader meets the window as a window named by its title, every text field under the
+// caption beside it, every result under a name, and no two buttons under the same name.
+TEST_P(JedesKindfenster, EinBildschirmleserFindetAllesBenannt) {
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(fenster);
+    ASSERT_NE(zugang, nullptr);
+    EXPECT_EQ(zugang->role(), QAccessible::Window);
+    EXPECT_EQ(zugang->text(QAccessible::Name), fenster->windowTitle());
+
+    // A spin box (a date field) is named as a whole; the text field inside it is its own part.
+    std::vector<QWidget*> felder;
+    for (QLineEdit* feld : fenster->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(feld->parentWidget()))
+            felder.push_back(feld);
+    for (QAbstractSpinBox* feld : fenster->findChildren<QAbstractSpinBox*>())
+        felder.push_back(feld);
+    std::set<QString> feldnamen;
+    for (QWidget* feld : felder) {
+        const QString name = vorlesen(feld);
+        const std::string feldname = feld->objectName().toStdString();
+        const QLabel* beschriftung = nullptr;
+        for (const QLabel* l : fenster->findChildren<QLabel*>())
+            if (l->buddy() == feld)
+                beschriftung = l;
+        EXPECT_FALSE(name.isEmpty()) << feldname;
+        EXPECT_TRUE(feldnamen.insert(name).second) << "two fields named " << name.toStdString();
+        if (!beschriftung) {
+            EXPECT_FALSE(GetParam().jedes_feld_beschriftet)
+                << feldname << " has no caption as its buddy";
+            continue;
+        }
+        // The caption itself, or the caption with what it belongs to ("Zeitraum bis").
+        const QString titel = vorlesename(beschriftung->text());
+        EXPECT_TRUE(titel.startsWith(name) || name.endsWith(titel))
+            << feldname << ": " << name.toStdString();
+        EXPECT_FALSE(name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char(' ')))
+            << feldname << ": " << name.toStdString();
+    }
+    for (Ergebnisfeld* ergebnis : fenster->findChildren<Ergebnisfeld*>())
+        EXPECT_FALSE(vorlesen(ergebnis).isEmpty()) << ergebnis->objectName().toStdString();
+
+    std::set<QString> knopfnamen;
+    for (QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
+        const QString name = vorlesen(knopf);
+        EXPECT_FALSE(name.isEmpty()) << knopf->objectName().toStdString();
+        EXPECT_TRUE(knopfnamen.insert(name).second) << "two buttons named " << name.toStdString();
+    }
+}
+
+class Lesbarkeit : public testing::TestWithParam<Kind> {};
+
+INSTANTIATE_TEST_SUITE_P(Alle, Lesbarkeit, testing::ValuesIn(kinder), Zeilenname());
+
+// The grey background is fixed, so its text colour is too: a dark desktop scheme must not put
+// light text on it, nor a dark field or button into it.
+TEST_P(Lesbarkeit, SchwarzeSchriftAufGrauAuchUnterDunklemSchema) {
+    DunklesSchema dunkel;
+    Fensterprobe p;
+    p.t.speicherBelegen("2040", "1920", "40000", "1,26");
+    Kindfenster* fenster = GetParam().oeffnen(p);
+    lesbarkeitPruefen(*fenster);
+    EXPECT_EQ(fenster->palette().color(QPalette::Window), QColor(192, 192, 192));
+}
+
+// ---- no way back while a box of the window is open ----------------------------------------
+
+struct OffeneBox {
+    const char* name;
+    // Opens the window and runs a step that opens a box (with its answer scripted).
+    std::function<void(Fensterprobe&)> bisZurBox;
+};
+
+const OffeneBox offene_boxen[] = {
+    {"meldung_ffa",
+     [](Fensterprobe& p) {
+         p.oeffnen<Titrationsfenster>(Titrationsfenster::Art::ffa);
+         tippen(QStringLiteral("0"));
+         tippen(QStringLiteral("0"));
+         tippen(QStringLiteral("0"));
+     }},
+    {"frage_glycerin",
+     [](Fensterprobe& p) {
+         p.oeffnen<glycerin_berechnung>();
+         p.t.dialoge.antworten.push_back(false);
+         tippen(QStringLiteral("5000"));
+     }},
+    {"eingabe_glycerinsetup",
+     [](Fensterprobe& p) {
+         p.oeffnen<glycerinsetup_fenster>();
+         p.t.dialoge.eingaben.push_back(std::nullopt);
+         QTest::mouseClick(p.knopf(QStringLiteral("g_ändern")), Qt::LeftButton);
+     }},
+};
+
+class WaehrendEinerBox : public testing::TestWithParam<OffeneBox> {};
+
+INSTANTIATE_TEST_SUITE_P(Faelle, WaehrendEinerBox, testing::ValuesIn(offene_boxen), Zeilenname());
+
+// A screen reader can still press "Zurück" while the box is open, and a window manager can
+// still close the window: the window stays until the box is answered, so nothing deletes it
+// under its own box. Afterwards its way back works as always.
+TEST_P(WaehrendEinerBox, SchliesstDasFensterNicht) {
+    Fensterprobe p;
+    p.t.speicherBelegen("2040", "1920", "40000", "1,26");
+    std::vector<Rueckkehr> rueckgaben;
+    int boxen = 0;
+    p.t.dialoge.waehrend_offen = [&](const TestDialoge::Aufruf&) {
+        ++boxen;
+        QPointer<Kindfenster> fenster = p.fenster;
+        QObject::connect(fenster, &Kindfenster::zurueckgekehrt,
+                         [&](Rueckkehr r) { rueckgaben.push_back(r); });
+        QAccessibleInterface* knopf =
+            QAccessible::queryAccessibleInterface(p.knopf(QStringLiteral("zurück")));
+        ASSERT_NE(knopf, nullptr);
+        knopf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        fenster->close();
+        QTest::keyClick(fenster, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(fenster.isNull());
+        EXPECT_TRUE(fenster->isVisible());
+    };
+    GetParam().bisZurBox(p);
+    ASSERT_EQ(boxen, 1);
+    EXPECT_TRUE(rueckgaben.empty());
+    ASSERT_FALSE(p.fenster.isNull());
+
+    p.t.dialoge.waehrend_offen = nullptr;
+    QTest::keyClick(p.fenster, Qt::Key_Escape);
+    EXPECT_EQ(rueckgaben.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&p] { return p.fenster.isNull(); }));
+}
+
+// The same with the real message box: the window, the box and the program come through it
+// whole (a box owned by a window that is deleted under it was freed twice).
+TEST(WaehrendEinerEchtenBox, SchliesstDasFensterNichtUndDieBoxGehtMitOk) {
+    TestUmgebung t;
+    t.speicherBelegen();
+    QtDialoge echt;
+    Umgebung umgebung{echt, t.shell, t.uhr, t.speicher, ablage_tragbar(t.ordner.pfad())};
+    QPointer<Kindfenster> fenster = new Titrationsfenster(Titrationsfenster::Art::ffa, umgebung);
+    fenster->show();
+    QApplication::setActiveWindow(fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+
+    bool geprueft = false;
+    auto* zeitgeber = new QTimer;
+    zeitgeber->setInterval(10);
+    QObject::connect(zeitgeber, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        zeitgeber->stop();
+        zeitgeber->deleteLater();
+        auto* zurueck = fenster->findChild<QPushButton*>(QStringLiteral("zurück"));
+        QAccessible::queryAccessibleInterface(zurueck)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        fenster->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        geprueft = !fenster.isNull() && fenster->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    zeitgeber->start();
+    for (int i = 0; i < 3; ++i)
+        tippen(QStringLiteral("0"));
+    EXPECT_TRUE(geprueft);
+    ASSERT_FALSE(fenster.isNull());
+    // The entry started over, as after every refused value.
+    EXPECT_EQ(fenster->findChild<Eingabefeld*>(QStringLiteral("einwaage"))->text(), QString());
+    delete fenster.data();
+}
+
+// ---- what a screen reader reads of a result ------------------------------------------------
+
+struct Vorlesen {
+    const char* name;
+    std::function<void(Fensterprobe&)> rechnen;
+    const char* ergebnis;   // the result label
+    const char* bedeutung;  // its accessible name
+    const char* vorgelesen; // its text, with the unit shown beside it
+};
+
+const Vorlesen vorgelesene[] = {
+    {"ffa",
+     [](Fensterprobe& p) {
+         p.oeffnen<Titrationsfenster>(Titrationsfenster::Art::ffa);
+         for (const char* text : {"10", "0,1", "10"})
+             tippen(QString::fromUtf8(text));
+     },
+     "ergebnis", "Gehalt an freien Fettsäuren", "2,82 % FFA"},
+    {"kat",
+     [](Fensterprobe& p) {
+         p.oeffnen<Titrationsfenster>(Titrationsfenster::Art::kat);
+         for (const char* text : {"1", "0,1", "10"})
+             tippen(QString::fromUtf8(text));
+     },
+     "ergebnis", "KOH-Gehalt des Katalysators", "5,61 % KOH"},
+    {"geschwindigkeit",
+     [](Fensterprobe& p) {
+         p.oeffnen<geschwindigkeit>();
+         tippen(QStringLiteral("1000"));
+         tippen(QStringLiteral("24"));
+     },
+     "speed", "theoretische Produktionsgeschwindigkeit", "38 kg/h"},
+    {"erste_umest_methanol",
+     [](Fensterprobe& p) {
+         p.oeffnen<Umesterungsfenster>(Umesterungsfenster::Stufe::erste);
+         for (const char* text : {"1000", "2", "5", "220", "90", "50"})
+             tippen(QString::fromUtf8(text));
+     },
+     "meth", "Methanol", "218,86 g"},
+    {"glycerin",
+     [](Fensterprobe& p) {
+         p.t.speicher.glycerindichte = "1,25";
+         p.oeffnen<glycerin_berechnung>();
+         tippen(QStringLiteral("15000"));
+     },
+     "zuladung", "mögliche Zuladung in Litern", "20000"},
+};
+
+class Ergebnisvorlesen : public testing::TestWithParam<Vorlesen> {};
+
+INSTANTIATE_TEST_SUITE_P(Fenster, Ergebnisvorlesen, testing::ValuesIn(vorgelesene), Zeilenname());
+
+TEST_P(Ergebnisvorlesen, NameSagtWasEsIstUndDerTextHatDieEinheit) {
+    Fensterprobe p;
+    p.t.speicherBelegen();
+    GetParam().rechnen(p);
+    ASSERT_TRUE(p.aktiv);
+    auto* ergebnis = p.fenster->findChild<Ergebnisfeld*>(QString::fromUtf8(GetParam().ergebnis));
+    ASSERT_NE(ergebnis, nullptr);
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(ergebnis);
+    ASSERT_NE(zugang, nullptr);
+    const QString vorgelesen = QString::fromUtf8(GetParam().vorgelesen);
+    EXPECT_EQ(zugang->text(QAccessible::Name), QString::fromUtf8(GetParam().bedeutung));
+    EXPECT_EQ(zugang->text(QAccessible::Value), vorgelesen);
+    QAccessibleTextInterface* text = zugang->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), vorgelesen);
 }
 
 // ---- results that are no finite number -----------------------------------------------------
@@ -262,6 +552,156 @@ const Ueberlauf ueberlaeufe[] = {
          EXPECT_TRUE(p.knopf("zurück")->hasFocus());
      }},
 };
+
+// ---- results too long for their label ----------------------------------------------------
+
+// "0," and 300 zeros and a 1: 1e-301, finite but tiny.
+const QString winzig = QStringLiteral("0,") + QString(300, QLatin1Char('0')) + QLatin1Char('1');
+// 1 and 300 zeros.
+const QString gross = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+
+struct LangesErgebnis {
+    const char* name;
+    std::function<void(Fensterprobe&)> oeffnen;
+    std::function<void(Fensterprobe&)> rechnen;
+    std::vector<const char*> ergebnisse; // the labels that get a long value
+};
+
+const LangesErgebnis lange_ergebnisse[] = {
+    // 1e-301 g gives a result of more than 300 digits.
+    {"ffa_winzige_einwaage",
+     [](Fensterprobe& p) { p.oeffnen<Titrationsfenster>(Titrationsfenster::Art::ffa); },
+     [](Fensterprobe&) {
+         tippen(winzig);
+         tippen(QStringLiteral("0,1"));
+         tippen(QStringLiteral("10"));
+     },
+     {"ergebnis"}},
+    {"geschwindigkeit_riesiger_vorrat",
+     [](Fensterprobe& p) { p.oeffnen<geschwindigkeit>(); },
+     [](Fensterprobe&) {
+         tippen(gross);
+         tippen(QStringLiteral("24"));
+     },
+     {"speed"}},
+    {"erste_umest_riesige_einwaage",
+     [](Fensterprobe& p) { p.oeffnen<Umesterungsfenster>(Umesterungsfenster::Stufe::erste); },
+     [](Fensterprobe&) {
+         for (const QString& text :
+              {gross, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("220"),
+               QStringLiteral("90"), QStringLiteral("50")})
+             tippen(text);
+     },
+     {"meth", "kat", "methabsolout", "kohabsolout"}},
+    {"glycerin_riesiges_leergewicht",
+     [](Fensterprobe& p) { p.oeffnen<glycerin_berechnung>(); },
+     [](Fensterprobe& p) {
+         p.t.dialoge.antworten.push_back(true);
+         tippen(gross);
+     },
+     {"zuladung"}},
+};
+
+class ZuLang : public testing::TestWithParam<LangesErgebnis> {};
+
+INSTANTIATE_TEST_SUITE_P(Fenster, ZuLang, testing::ValuesIn(lange_ergebnisse), Zeilenname());
+
+// The window keeps its size, the label too; the value is shown cut, and whole in the tooltip
+// and in what is copied.
+TEST_P(ZuLang, FensterBleibtGleichGrossUndDerWertGanzInTooltipUndKopie) {
+    Fensterprobe p;
+    p.t.speicherBelegen();
+    GetParam().oeffnen(p);
+    ASSERT_TRUE(p.aktiv);
+    const QSize fenstergroesse = p.fenster->size();
+    std::vector<QSize> labelgroessen;
+    for (const char* name : GetParam().ergebnisse)
+        labelgroessen.push_back(p.label(QString::fromUtf8(name))->size());
+
+    GetParam().rechnen(p);
+    QApplication::processEvents();
+    ASSERT_TRUE(p.t.dialoge.nur(TestDialoge::Art::meldung).empty());
+    EXPECT_EQ(p.fenster->size(), fenstergroesse);
+    EXPECT_LE(p.fenster->frameGeometry().width(), p.fenster->screen()->geometry().width());
+
+    for (std::size_t i = 0; i < GetParam().ergebnisse.size(); ++i) {
+        auto* ergebnis =
+            p.fenster->findChild<Ergebnisfeld*>(QString::fromUtf8(GetParam().ergebnisse[i]));
+        ASSERT_NE(ergebnis, nullptr);
+        const std::string name = ergebnis->objectName().toStdString();
+        const QString wert = ergebnis->text();
+        EXPECT_GT(wert.size(), 250) << name;
+        EXPECT_EQ(ergebnis->size(), labelgroessen[i]) << name;
+        EXPECT_FALSE(ergebnis->passt()) << name;
+
+        QHelpEvent hilfe(QEvent::ToolTip, QPoint(5, 5), ergebnis->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ergebnis, &hilfe);
+        EXPECT_EQ(QToolTip::text(), wert) << name;
+        QToolTip::hideText();
+
+        // Tab reaches the value and selects it whole; Ctrl+C copies it.
+        QApplication::clipboard()->clear();
+        ergebnis->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ergebnis->selectedText(), wert) << name;
+        QTest::keyClick(ergebnis, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), wert) << name;
+        // Without a selection (a click put the focus there) Ctrl+C copies the whole value too.
+        ergebnis->setSelection(0, 0);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(ergebnis, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), wert) << name;
+    }
+}
+
+// A value that fits needs no tooltip.
+TEST(ZuLang, EinPassenderWertHatKeinenTooltip) {
+    Fensterprobe p;
+    p.t.speicherBelegen();
+    p.oeffnen<Titrationsfenster>(Titrationsfenster::Art::ffa);
+    for (const char* text : {"10", "0,1", "10"})
+        tippen(QString::fromUtf8(text));
+    auto* ergebnis = p.fenster->findChild<Ergebnisfeld*>(QStringLiteral("ergebnis"));
+    ASSERT_EQ(ergebnis->text(), "2,82");
+    EXPECT_TRUE(ergebnis->passt());
+    QHelpEvent hilfe(QEvent::ToolTip, QPoint(5, 5), ergebnis->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(ergebnis, &hilfe);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// A result offers German "Kopieren" and "Alles auswählen" on a right click, and they work.
+TEST(ZuLang, DasKontextmenueEinesErgebnissesIstDeutschUndKopiert) {
+    QWidget fenster;
+    auto* ergebnis = new Ergebnisfeld(QStringLiteral("ergebnis"), &fenster);
+    ergebnis->setText(QStringLiteral("2,82"));
+    fenster.show();
+    QApplication::clipboard()->clear();
+
+    QStringList eintraege;
+    for (const QString& wahl : {QStringLiteral("Alles auswählen"), QStringLiteral("&Kopieren")}) {
+        QContextMenuEvent rechtsklick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                      ergebnis->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ergebnis, &rechtsklick);
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menue, nullptr);
+        QAction* gewaehlt = nullptr;
+        for (QAction* a : menue->actions()) {
+            eintraege << a->text();
+            if (a->text() == wahl && a->isEnabled())
+                gewaehlt = a;
+        }
+        ASSERT_NE(gewaehlt, nullptr) << wahl.toStdString();
+        gewaehlt->trigger();
+        menue->close();
+        if (wahl == QStringLiteral("Alles auswählen")) {
+            EXPECT_EQ(ergebnis->selectedText(), QStringLiteral("2,82"));
+        }
+    }
+    EXPECT_TRUE(eintraege.contains(QStringLiteral("&Kopieren")))
+        << eintraege.join('|').toStdString();
+    EXPECT_TRUE(eintraege.contains(QStringLiteral("Alles auswählen")))
+        << eintraege.join('|').toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2,82"));
+}
 
 class NichtDarstellbar : public testing::TestWithParam<Ueberlauf> {};
 

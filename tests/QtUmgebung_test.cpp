@@ -1,5 +1,7 @@
 #include "app/QtUmgebung.h"
 
+#include "tests/support/Zeilenname.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -8,12 +10,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include "tests/support/Testordner.h"
 
@@ -203,6 +207,105 @@ TEST(DateiSpeichern, EinNameOhneOrdnerBeginntInDenDokumentenUndBekommtDieEndung)
     sobaldOffen<QFileDialog>([](QFileDialog* box) { box->reject(); });
     EXPECT_EQ(dialoge.dateiSpeichern(nullptr, QStringLiteral("T"), QStringLiteral("a.csv"), filter),
               std::nullopt);
+}
+
+// A window manager puts the title into a bar with an icon and buttons; the box is wide enough
+// for the title in bold and them, also when its text is short. An empty title stays empty (not
+// the program's name, which the platform puts in for an empty one).
+struct Titelfall {
+    const char* name;
+    const char* titel;
+    const char* text;
+};
+
+class Titelbreite : public testing::TestWithParam<Titelfall> {};
+
+INSTANTIATE_TEST_SUITE_P(Boxen, Titelbreite,
+                         testing::Values(Titelfall{"kurzer_text",
+                                                   "guter Versuch - aber war nichts !",
+                                                   "Mit diesen Zahlen kann man nicht rechnen !"},
+                                         Titelfall{"leerer_titel", "", "Ok ?"}),
+                         Zeilenname());
+
+TEST_P(Titelbreite, MeldungUndFrageSindSoBreitWieIhrTitel) {
+    QtDialoge dialoge;
+    const QString titel = QString::fromUtf8(GetParam().titel);
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    const int noetig = QFontMetrics(fett).horizontalAdvance(titel) + 100;
+    for (int art = 0; art < 2; ++art) {
+        int breite = 0;
+        QString gezeigt;
+        sobaldOffen<QMessageBox>([&](QMessageBox* box) {
+            breite = box->width();
+            gezeigt = box->windowHandle() ? box->windowHandle()->title() : box->windowTitle();
+            box->buttons().front()->click();
+        });
+        if (art == 0)
+            dialoge.meldung(nullptr, QString::fromUtf8(GetParam().text), titel, Symbol::keins);
+        else
+            dialoge.frage(nullptr, QString::fromUtf8(GetParam().text), titel);
+        EXPECT_GE(breite, noetig) << art;
+        EXPECT_EQ(gezeigt.trimmed(), titel) << art;
+        EXPECT_FALSE(gezeigt.isEmpty()) << art;
+    }
+}
+
+TEST(Titelbreite, EingabeIstSoBreitWieIhrTitel) {
+    QtDialoge dialoge;
+    const QString titel = QStringLiteral("Bitte eine sehr lange Überschrift für die Eingabe !");
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    int breite = 0;
+    sobaldOffen<QInputDialog>([&](QInputDialog* box) {
+        breite = box->width();
+        box->reject();
+    });
+    dialoge.eingabe(nullptr, QStringLiteral("Wert ?"), titel);
+    EXPECT_GE(breite, QFontMetrics(fett).horizontalAdvance(titel) + 100);
+}
+
+// The window of a box goes away while the box is open (a window can be deleted by the program's
+// end, or by a screen reader's action): the box goes with it, the call returns as after
+// "Abbrechen" or "Nein", and nothing is freed twice.
+struct Fensterweg {
+    const char* name;
+    std::function<void(QtDialoge&, QWidget*)> fragen;
+};
+
+class FensterVerschwindet : public testing::TestWithParam<Fensterweg> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxen, FensterVerschwindet,
+    testing::Values(
+        Fensterweg{"meldung",
+                   [](QtDialoge& d, QWidget* w) {
+                       d.meldung(w, QStringLiteral("Text"), QStringLiteral("Titel"), Symbol::keins);
+                   }},
+        Fensterweg{"frage",
+                   [](QtDialoge& d, QWidget* w) {
+                       EXPECT_FALSE(d.frage(w, QStringLiteral("Ja ?"), QStringLiteral("Frage")));
+                   }},
+        Fensterweg{"eingabe",
+                   [](QtDialoge& d, QWidget* w) {
+                       EXPECT_EQ(d.eingabe(w, QStringLiteral("Wert ?"), QStringLiteral("Titel")),
+                                 std::nullopt);
+                   }}),
+    Zeilenname());
+
+TEST_P(FensterVerschwindet, WaehrendDieBoxOffenIst) {
+    QtDialoge dialoge;
+    QPointer<QWidget> fenster = new QWidget;
+    fenster->show();
+    QPointer<QDialog> offen;
+    sobaldOffen<QDialog>([&](QDialog* box) {
+        offen = box;
+        delete fenster.data();
+    });
+    GetParam().fragen(dialoge, fenster);
+    EXPECT_TRUE(fenster.isNull());
+    EXPECT_TRUE(offen.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(QtDeutsch, DasKontextmenueEinesTextfeldsIstDeutsch) {

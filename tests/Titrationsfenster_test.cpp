@@ -272,7 +272,9 @@ TEST_P(KeineZahl, EndetStummUndNurEinKlickInsErsteFeldBelebtDasFenster) {
     EXPECT_EQ(w.ergebnis->text(), "2,82");
 }
 
-TEST(Titrationsfenster, KeineZahlLaesstDasAlteErgebnisStehenUndSchreibtNichts) {
+// The earlier result does not belong to the new inputs: it goes, everything else of the silent
+// end stays.
+TEST(Titrationsfenster, KeineZahlLeertDasAlteErgebnisUndSchreibtNichts) {
     Titration w(Art::ffa);
     ASSERT_TRUE(w.aktiv);
     w.alleTippen("10", "0,1", "10");
@@ -289,9 +291,10 @@ TEST(Titrationsfenster, KeineZahlLaesstDasAlteErgebnisStehenUndSchreibtNichts) {
     EXPECT_EQ(w.menge->text(), "10");
 
     EXPECT_EQ(w.einwaage->text(), "x");
-    EXPECT_EQ(w.ergebnis->text(), "2,82");
+    EXPECT_EQ(w.ergebnis->text(), QString());
     EXPECT_EQ(w.log(), vorher);
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
+    w.erwarteBerechnet();
 }
 
 const Eingabe nicht_positiv[] = {

@@ -526,8 +526,8 @@ TEST_F(Verlaufsfenster_, BedienelementeHabenNamenFuerDenBildschirmleser) {
     EXPECT_EQ(tabelle()->accessibleName(), QStringLiteral("Einträge der FFA-Titrationen"));
     EXPECT_EQ(tabelle("kat")->accessibleName(),
               QStringLiteral("Einträge der Katalysator-Titrationen"));
-    EXPECT_EQ(in<QDateEdit>("ffa", "von")->accessibleName(), QStringLiteral("Zeitraum von"));
-    EXPECT_EQ(in<QDateEdit>("ffa", "bis")->accessibleName(), QStringLiteral("Zeitraum bis"));
+    EXPECT_EQ(in<QDateEdit>("ffa", "von")->accessibleName(), QStringLiteral("FFA Zeitraum von"));
+    EXPECT_EQ(in<QDateEdit>("ffa", "bis")->accessibleName(), QStringLiteral("FFA Zeitraum bis"));
     EXPECT_EQ(diagramm()->accessibleName(),
               QStringLiteral("Diagramm der Ergebnisse über die Zeit"));
     EXPECT_EQ(diagramm()->accessibleDescription(),

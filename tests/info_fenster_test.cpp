@@ -3,6 +3,8 @@
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -73,5 +75,43 @@ TEST_P(Orte, ZeigtWoEinstellungenUndProtokolleLiegen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(info_fenster, Orte, testing::ValuesIn(orte), Zeilenname());
+
+// The links work without a mouse: Tab reaches them from "Zurück", Return and Space open the
+// mail; a screen reader meets them as links named by their text and can press them.
+TEST(info_fenster, MailverweiseMitTastaturUndBildschirmleser) {
+    TestUmgebung u;
+    u.speicherBelegen();
+    auto* info = new info_fenster(u.umgebung);
+    info->show();
+    QApplication::setActiveWindow(info);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(info));
+    auto* zurueck = info->findChild<QWidget*>(QStringLiteral("zurück"));
+    auto* autor = info->findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* programmierer = info->findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_TRUE(zurueck->hasFocus());
+
+    QTest::keyClick(zurueck, Qt::Key_Tab);
+    ASSERT_TRUE(autor->hasFocus());
+    QTest::keyClick(autor, Qt::Key_Return);
+    QTest::keyClick(autor, Qt::Key_Tab);
+    ASSERT_TRUE(programmierer->hasFocus());
+    QTest::keyClick(programmierer, Qt::Key_Space);
+    ASSERT_EQ(u.shell.geoeffnet.size(), 2u);
+    EXPECT_TRUE(u.shell.geoeffnet[0].startsWith(QStringLiteral("mailto:berechnungen@")));
+    EXPECT_TRUE(u.shell.geoeffnet[1].startsWith(QStringLiteral("mailto:programmierung@")));
+
+    QAccessibleInterface* verweis = QAccessible::queryAccessibleInterface(autor);
+    ASSERT_NE(verweis, nullptr);
+    EXPECT_EQ(verweis->role(), QAccessible::Link);
+    EXPECT_EQ(verweis->text(QAccessible::Name), autor->text());
+    ASSERT_NE(verweis->actionInterface(), nullptr);
+    EXPECT_TRUE(verweis->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    verweis->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(u.shell.geoeffnet.size(), 3u);
+    EXPECT_EQ(u.shell.geoeffnet[2], u.shell.geoeffnet[0]);
+    EXPECT_TRUE(info->isVisible());
+    delete info;
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -238,6 +239,67 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Tastenkuerzel,
                                          Kuerzel{'g', "glycerin_berechnung"},
                                          Kuerzel{'p', "geschwindigkeit"},
                                          Kuerzel{'v', "verlauf_fenster"}));
+
+// Return and the keypad's Enter press the button that has the focus.
+class KnopfMitTaste : public Hauptfenster,
+                      public testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifier>> {
+};
+
+TEST_P(KnopfMitTaste, OeffnetSeinFenster) {
+    starten();
+    auto* kat = haupt->findChild<QPushButton*>(QStringLiteral("kat"));
+    kat->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kat, GetParam().first, GetParam().second);
+    EXPECT_TRUE(fenster("kat_berechnung"));
+    EXPECT_FALSE(haupt->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasten, KnopfMitTaste,
+                         testing::Values(std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}));
+
+// Text1 tells a screen reader what it is for, and the keys typed into it do not pile up as text
+// that a screen reader would read out; they still work.
+TEST_F(Hauptfenster, Text1IstBenanntUndSammeltKeinenText) {
+    starten();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(text1)->text(QAccessible::Name).isEmpty());
+    QTest::keyClicks(text1, QStringLiteral("xyzF"));
+    EXPECT_EQ(text1->text(), QString());
+    QTest::keyClick(text1, 'p');
+    EXPECT_TRUE(fenster("geschwindigkeit"));
+    EXPECT_EQ(text1->text(), QString());
+}
+
+// Black text on the grey, also under a dark desktop scheme (Text1 is meant to be unseen).
+TEST_F(Hauptfenster, SchwarzeSchriftAufGrauAuchUnterDunklemSchema) {
+    DunklesSchema dunkel;
+    starten();
+    lesbarkeitPruefen(*haupt, {QStringLiteral("Text1")});
+}
+
+// Ending while a box of the open child window is up: the child's code still runs under that
+// box, so the child goes only once the box has returned, never under it.
+TEST_F(Hauptfenster, BeendenWaehrendEinerBoxDesKindesLoeschtEsErstDanach) {
+    starten();
+    QTest::keyClick(text1, 'f');
+    QPointer<Kindfenster> kind = fenster("ffa_berechnung");
+    ASSERT_TRUE(kind);
+    QSignalSpy ende(haupt.get(), &start::programmende);
+    bool lebte_unter_der_box = false;
+    u.dialoge.bei_meldung = [&](const TestDialoge::Aufruf&) {
+        haupt->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        lebte_unter_der_box = !kind.isNull();
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(kind->focusWidget(), '0');
+        QTest::keyClick(kind->focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(lebte_unter_der_box);
+    EXPECT_EQ(ende.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kind.isNull());
+}
 
 TEST_F(Hauptfenster, GrossbuchstabenUndAndereTastenTunNichts) {
     starten();

@@ -2,6 +2,7 @@
 
 #include "numbers/Eingabefeld.h"
 #include "windows/Bausteine.h"
+#include "windows/Ergebnisfeld.h"
 #include "windows/Kindfenster.h"
 
 #include <QGridLayout>
@@ -27,15 +28,17 @@ Eingabefeld* Formular::eingabe(const QString& beschriftungsname, const QString& 
                                const QString& feldname) {
     auto* feld = new Eingabefeld(feldname, m_fenster);
     feld->setFixedWidth(m_feldbreite);
-    m_raster->addWidget(beschriftung(beschriftungsname, text, m_fenster), m_zeile,
-                        spalte_beschriftung);
+    QLabel* label = beschriftung(beschriftungsname, text, m_fenster);
+    label->setBuddy(feld);
+    feld->setAccessibleName(vorlesename(text));
+    m_raster->addWidget(label, m_zeile, spalte_beschriftung);
     m_raster->addWidget(feld, m_zeile++, spalte_wert);
     return feld;
 }
 
-QLabel* Formular::ergebnis(const QString& beschriftungsname, const QString& text,
-                           const QString& ergebnisname) {
-    QLabel* wert = ergebnisfeld(ergebnisname, m_fenster);
+Ergebnisfeld* Formular::ergebnis(const QString& beschriftungsname, const QString& text,
+                                 const QString& ergebnisname) {
+    Ergebnisfeld* wert = ergebnisfeld(ergebnisname, vorlesename(text), m_fenster);
     wert->setMinimumWidth(m_feldbreite);
     m_raster->addWidget(beschriftung(beschriftungsname, text, m_fenster), m_zeile,
                         spalte_beschriftung);
@@ -43,10 +46,11 @@ QLabel* Formular::ergebnis(const QString& beschriftungsname, const QString& text
     return wert;
 }
 
-QLabel* Formular::ergebnisMitEinheit(const QString& ergebnisname, const QString& einheitsname,
-                                     const QString& einheit) {
-    QLabel* wert = ergebnisfeld(ergebnisname, m_fenster);
+Ergebnisfeld* Formular::ergebnisMitEinheit(const QString& ergebnisname, const QString& einheitsname,
+                                           const QString& einheit, const QString& vorlesename) {
+    Ergebnisfeld* wert = ergebnisfeld(ergebnisname, vorlesename, m_fenster);
     wert->setMinimumWidth(m_feldbreite);
+    wert->setEinheit(einheit);
     m_raster->addWidget(wert, m_zeile, spalte_wert);
     m_raster->addWidget(beschriftung(einheitsname, einheit, m_fenster), m_zeile++, spalte_einheit);
     return wert;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Eingabefeld;
+class Ergebnisfeld;
 class Kindfenster;
 class QGridLayout;
 class QLabel;
@@ -11,21 +12,22 @@ class QWidget;
 
 // The rows every calculation window is made of, laid out top to bottom in one grid of three
 // columns: captions on the left, entry fields and results in the middle, units on the right.
-// Each control gets its object name; the window keeps the pointers it needs.
+// Each control gets its object name; the window keeps the pointers it needs. A screen reader
+// names every entry field and result by its caption.
 class Formular {
 public:
     // feldbreite: the width of every entry field and the least width of every result.
     Formular(Kindfenster* fenster, int feldbreite);
 
-    // A caption beside an entry field.
+    // A caption beside an entry field; the caption is the field's buddy.
     Eingabefeld* eingabe(const QString& beschriftungsname, const QString& beschriftung,
                          const QString& feldname);
     // A caption beside a result.
-    QLabel* ergebnis(const QString& beschriftungsname, const QString& beschriftung,
-                     const QString& ergebnisname);
-    // A result with its unit after it.
-    QLabel* ergebnisMitEinheit(const QString& ergebnisname, const QString& einheitsname,
-                               const QString& einheit);
+    Ergebnisfeld* ergebnis(const QString& beschriftungsname, const QString& beschriftung,
+                           const QString& ergebnisname);
+    // A result with its unit after it; vorlesename says what the value is.
+    Ergebnisfeld* ergebnisMitEinheit(const QString& ergebnisname, const QString& einheitsname,
+                                     const QString& einheit, const QString& vorlesename);
     // A caption across the whole row.
     void zeile(const QString& name, const QString& text);
     // A separator line under the fields or results before it.
@@ -40,7 +42,6 @@ public:
 private:
     // One row; the caption on the left and the unit on the right may be missing.
     void zeileMit(QWidget* links, QWidget* mitte, QWidget* rechts);
-    QLabel* neuesErgebnis(const QString& name);
 
     Kindfenster* m_fenster;
     QGridLayout* m_raster;

@@ -4,11 +4,41 @@
 
 #include "numbers/zahlen.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include <cmath>
+
+namespace {
+
+// Screen readers meet a child window as a window of its own, named by its title.
+QAccessibleInterface* zugang(const QString& klasse, QObject* objekt) {
+    if (klasse == QLatin1String("Kindfenster"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objekt), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+class Kindfenster::OffenerDialog {
+public:
+    explicit OffenerDialog(Kindfenster& fenster)
+        : m_fenster(fenster) {
+        ++m_fenster.m_offene_dialoge;
+    }
+    ~OffenerDialog() {
+        if (--m_fenster.m_offene_dialoge == 0 && m_fenster.m_verworfen)
+            m_fenster.deleteLater();
+    }
+    OffenerDialog(const OffenerDialog&) = delete;
+    OffenerDialog& operator=(const OffenerDialog&) = delete;
+
+private:
+    Kindfenster& m_fenster;
+};
 
 Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString& titel,
                          Rueckkehr rueckkehr, int oben_versatz, int links_versatz)
@@ -16,13 +46,12 @@ Kindfenster::Kindfenster(Umgebung& umgebung, const QString& name, const QString&
     , m_rueckkehr(rueckkehr)
     , m_oben_versatz(oben_versatz)
     , m_links_versatz(links_versatz) {
+    static const bool zugang_bekannt = (QAccessible::installFactory(&zugang), true);
+    Q_UNUSED(zugang_bekannt);
     setObjectName(name);
     setWindowTitle(titel);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, fenstergrau());
-    setPalette(p);
-    setAutoFillBackground(true);
+    fensterfarben(this);
     platzieren();
 }
 
@@ -32,9 +61,44 @@ void Kindfenster::platzieren() {
                       Twipsposition::ausText(speicher.links) + m_links_versatz);
 }
 
+void Kindfenster::verwerfen() {
+    m_verworfen = true;
+    if (dialogOffen()) {
+        hide();
+        return;
+    }
+    delete this;
+}
+
 QString Kindfenster::nichtDarstellbarText() {
     return QStringLiteral("Mit diesen Zahlen ist das Ergebnis zu groß oder zu klein, um es "
                           "anzuzeigen. Bitte überprüfen Sie die Eingaben !");
+}
+
+void Kindfenster::meldung(const QString& text, const QString& titel, Symbol symbol) {
+    OffenerDialog offen(*this);
+    m_umgebung.dialoge.meldung(this, text, titel, symbol);
+}
+
+bool Kindfenster::frage(const QString& text, const QString& titel) {
+    OffenerDialog offen(*this);
+    return m_umgebung.dialoge.frage(this, text, titel);
+}
+
+std::optional<QString> Kindfenster::eingabe(const QString& aufforderung, const QString& titel) {
+    OffenerDialog offen(*this);
+    return m_umgebung.dialoge.eingabe(this, aufforderung, titel);
+}
+
+std::optional<QString> Kindfenster::dateiSpeichern(const QString& titel, const QString& vorschlag,
+                                                   const QString& filter) {
+    OffenerDialog offen(*this);
+    return m_umgebung.dialoge.dateiSpeichern(this, titel, vorschlag, filter);
+}
+
+bool Kindfenster::druckdialog(QPrinter& drucker) {
+    OffenerDialog offen(*this);
+    return m_umgebung.dialoge.druckdialog(this, drucker);
 }
 
 bool Kindfenster::ergebnisseZeigen(std::initializer_list<Anzeige> anzeigen) {
@@ -43,8 +107,7 @@ bool Kindfenster::ergebnisseZeigen(std::initializer_list<Anzeige> anzeigen) {
             continue;
         for (const Anzeige& leer : anzeigen)
             leer.feld->clear();
-        m_umgebung.dialoge.meldung(this, nichtDarstellbarText(), QStringLiteral("Fehler !"),
-                                   Symbol::keins);
+        meldung(nichtDarstellbarText(), QStringLiteral("Fehler !"));
         return false;
     }
     for (const Anzeige& a : anzeigen)
@@ -53,15 +116,20 @@ bool Kindfenster::ergebnisseZeigen(std::initializer_list<Anzeige> anzeigen) {
 }
 
 QPushButton* Kindfenster::zurueckKnopf(const QString& beschriftung) {
-    auto* knopf = new QPushButton(beschriftung, this);
-    knopf->setObjectName(QStringLiteral("zurück"));
-    connect(knopf, &QPushButton::clicked, this, &Kindfenster::zurueck);
-    return knopf;
+    QPushButton* zurueck = knopf(QStringLiteral("zurück"), beschriftung, this);
+    connect(zurueck, &QPushButton::clicked, this, &Kindfenster::zurueck);
+    return zurueck;
 }
 
 void Kindfenster::zurueck() {
-    if (m_zurueckgekehrt)
+    // A box of the window is open (a screen reader can still press "Zurück"): the window stays
+    // until the box is answered.
+    if (m_zurueckgekehrt || dialogOffen() || !zurueckErlaubt())
         return;
+    zurueckgehen();
+}
+
+void Kindfenster::zurueckgehen() {
     m_zurueckgekehrt = true;
     if (m_rueckkehr == Rueckkehr::voll) {
         Speicher& speicher = m_umgebung.speicher;
@@ -73,6 +141,25 @@ void Kindfenster::zurueck() {
 }
 
 void Kindfenster::closeEvent(QCloseEvent* ereignis) {
-    zurueck();
+    if (!m_zurueckgekehrt) {
+        if (dialogOffen() || !zurueckErlaubt()) {
+            ereignis->ignore();
+            return;
+        }
+        zurueckgehen();
+    }
     QWidget::closeEvent(ereignis);
+}
+
+void Kindfenster::keyPressEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier) {
+        zurueck();
+        return;
+    }
+    QWidget::keyPressEvent(ereignis);
+}
+
+void Kindfenster::showEvent(QShowEvent* ereignis) {
+    m_position.beimZeigen(*this);
+    QWidget::showEvent(ereignis);
 }

@@ -5,6 +5,7 @@
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
 
 #include <QLabel>
@@ -23,6 +24,7 @@ struct Ausfuehrung {
     QString menge;
     QString einheit_name;
     QString einheit;
+    QString ergebnis_name; // what the result is, for screen readers
     double (*formel)(double einwaage_g, double normalitaet, double menge_ml);
     const char* logdatei;
 };
@@ -35,6 +37,7 @@ const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
                                  QStringLiteral("verbrauchte KOH - Lösung in ml"),
                                  QStringLiteral("Label4"),
                                  QStringLiteral("% FFA"),
+                                 QStringLiteral("Gehalt an freien Fettsäuren"),
                                  &ffa_berechnen,
                                  ffa_logdatei};
     static const Ausfuehrung kat{QStringLiteral("kat_berechnung"),
@@ -44,6 +47,7 @@ const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
                                  QStringLiteral("verbrauchte HCl - Lösung in ml"),
                                  QStringLiteral("Label5"),
                                  QStringLiteral("% KOH"),
+                                 QStringLiteral("KOH-Gehalt des Katalysators"),
                                  &kat_berechnen,
                                  kat_logdatei};
     return art == Titrationsfenster::Art::ffa ? ffa : kat;
@@ -61,7 +65,8 @@ Titrationsfenster::Titrationsfenster(Art art, Umgebung& umgebung)
     m_norm = formular.eingabe(QStringLiteral("Label2"), a.norm, QStringLiteral("norm"));
     m_menge = formular.eingabe(QStringLiteral("Label3"), a.menge, QStringLiteral("menge"));
     formular.abstand();
-    m_ergebnis = formular.ergebnisMitEinheit(QStringLiteral("ergebnis"), a.einheit_name, a.einheit);
+    m_ergebnis = formular.ergebnisMitEinheit(QStringLiteral("ergebnis"), a.einheit_name, a.einheit,
+                                             a.ergebnis_name);
     m_zurueck = formular.zurueck();
 
     // The mass stays unlocked once confirmed, normality and volume are locked.
@@ -90,18 +95,20 @@ void Titrationsfenster::berechnen() {
     for (Eingabefeld* feld : felder)
         feld->punktZuKomma();
 
-    // Not a number: the entry ends without a word and everything stays as it is, until a
-    // click into the first field starts over.
+    // Not a number: the entry ends without a word and the fields stay as they are, until a
+    // click into the first field starts over. An earlier result goes, since it does not belong
+    // to these inputs.
     for (const Eingabefeld* feld : felder) {
-        if (!ist_zahl(feld->inhalt()))
+        if (!ist_zahl(feld->inhalt())) {
+            m_ergebnis->clear();
             return;
+        }
     }
 
     for (const Eingabefeld* feld : felder) {
         if (!(feld->zahl() > 0)) {
-            umgebung().dialoge.meldung(
-                this, QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
-                QStringLiteral("guter Versuch - aber war nichts !"), Symbol::keins);
+            meldung(QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
+                    QStringLiteral("guter Versuch - aber war nichts !"));
             // The focus stays on "Zurück" until the user clicks into the first field.
             m_folge->neuBeginnen();
             m_ergebnis->clear();
@@ -126,12 +133,11 @@ void Titrationsfenster::protokollieren() {
                       m_menge->inhalt(), m_ergebnis->text().toStdString());
     if (!geschrieben) {
         // The result stays on screen; the user learns only that it is missing from the log.
-        umgebung().dialoge.meldung(
-            this,
+        meldung(
             QStringLiteral("Die Berechnung konnte nicht in die Logdatei '%1' eingetragen werden. "
                            "Bitte prüfen Sie, ob der Ordner beschreibbar ist und der Datenträger "
                            "noch Platz hat !")
                 .arg(QString::fromStdU16String(datei.u16string())),
-            QStringLiteral("Fehler !"), Symbol::keins);
+            QStringLiteral("Fehler !"));
     }
 }

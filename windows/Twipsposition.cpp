@@ -3,6 +3,7 @@
 #include "numbers/zahlen.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -35,4 +36,14 @@ int Twipsposition::oben(const QWidget& fenster) const {
 
 int Twipsposition::links(const QWidget& fenster) const {
     return unbewegt(fenster) ? m_links : fenster.pos().x() * twips_pro_pixel;
+}
+
+void Twipsposition::beimZeigen(QWidget& fenster) const {
+    QWindow* fensterhandle = fenster.windowHandle();
+    if (!m_gesetzt || !fensterhandle || !unbewegt(fenster))
+        return;
+    // The size first, so that showing does not resize the window once more (which would hand
+    // the position over as the inner corner again); then the position as the frame's.
+    fensterhandle->resize(fenster.size());
+    fensterhandle->setFramePosition(fenster.pos());
 }

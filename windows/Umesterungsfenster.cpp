@@ -4,6 +4,7 @@
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
 
 #include <QLabel>
@@ -111,9 +112,8 @@ bool Umesterungsfenster::eingabenPruefen() {
         // NaN (no number) fails the comparison as well.
         if (ist_zahl(text) && zahl_lesen(text) > 0)
             continue;
-        umgebung().dialoge.meldung(
-            this, QString::fromUtf8("Mit diesen Zahlen ist keine Berechnung möglich !"),
-            QStringLiteral("Fehler !"), Symbol::keins);
+        meldung(QStringLiteral("Mit diesen Zahlen ist keine Berechnung möglich !"),
+                QStringLiteral("Fehler !"));
         laden();
         return false;
     }

@@ -24,29 +24,6 @@ namespace {
 // How many damaged records the tooltip lists by name.
 constexpr std::size_t schadensliste_laenge = 20;
 
-// Black text on the fixed grey, white fields: the window reads the same under a dark desktop
-// colour scheme as under a light one.
-void feste_farben(QWidget* w) {
-    QPalette p = w->palette();
-    const QColor schwarz(0, 0, 0);
-    for (auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                       QPalette::ToolTipText, QPalette::BrightText})
-        p.setColor(rolle, schwarz);
-    p.setColor(QPalette::Window, fenstergrau());
-    p.setColor(QPalette::Button, QColor(214, 214, 214));
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, QColor(236, 236, 236));
-    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-    p.setColor(QPalette::Highlight, QColor(0, 70, 160));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(90, 90, 90));
-    for (auto gruppe : {QPalette::Disabled}) {
-        for (auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            p.setColor(gruppe, rolle, QColor(100, 100, 100));
-    }
-    w->setPalette(p);
-}
-
 QString text(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -138,10 +115,10 @@ void Verlaufsseite::zeitraumBauen() {
     m_bis_text = beschriftung(QStringLiteral("bis_text"), QStringLiteral("&bis"), this);
     m_von = new QDateEdit(this);
     m_von->setObjectName(QStringLiteral("von"));
-    m_von->setAccessibleName(QStringLiteral("Zeitraum von"));
+    m_von->setAccessibleName(m_art.titel + QStringLiteral(" Zeitraum von"));
     m_bis = new QDateEdit(this);
     m_bis->setObjectName(QStringLiteral("bis"));
-    m_bis->setAccessibleName(QStringLiteral("Zeitraum bis"));
+    m_bis->setAccessibleName(m_art.titel + QStringLiteral(" Zeitraum bis"));
     const bool leer = m_modell->saetze().empty();
     for (QDateEdit* feld : {m_von, m_bis}) {
         feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -154,6 +131,8 @@ void Verlaufsseite::zeitraumBauen() {
     m_alles = knopf(QStringLiteral("alles"), QStringLiteral("&Gesamter Zeitraum"), this);
     m_alles->setAutoDefault(true);
     m_alles->setEnabled(!leer);
+    // Each page has one; a screen reader tells them apart by their log.
+    m_alles->setAccessibleName(QStringLiteral("Gesamter Zeitraum ") + m_art.titel);
 }
 
 void Verlaufsseite::tabelleBauen() {
@@ -267,7 +246,6 @@ void Verlaufsseite::anzahlZeigen() {
 Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("verlauf_fenster"), QStringLiteral("Verlauf"),
                   Rueckkehr::voll) {
-    feste_farben(this);
 
     m_seiten = new QTabWidget(this);
     m_seiten->setObjectName(QStringLiteral("seiten"));
@@ -308,16 +286,6 @@ Verlaufsseite* Verlaufsfenster::seite() const {
     return static_cast<Verlaufsseite*>(m_seiten->currentWidget());
 }
 
-void Verlaufsfenster::keyPressEvent(QKeyEvent* ereignis) {
-    // An open calendar or a table being edited takes its Escape first; one that reaches the
-    // window leaves it.
-    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier) {
-        zurueck();
-        return;
-    }
-    Kindfenster::keyPressEvent(ereignis);
-}
-
 void Verlaufsfenster::knoepfePruefen() {
     m_exportieren->setEnabled(seite()->gezeigt() > 0);
 }
@@ -325,9 +293,8 @@ void Verlaufsfenster::knoepfePruefen() {
 void Verlaufsfenster::exportieren() {
     Verlaufsseite* s = seite();
     const std::vector<Titration> saetze = s->filter()->gezeigt();
-    const auto ziel = umgebung().dialoge.dateiSpeichern(
-        this, QStringLiteral("Verlauf exportieren"), s->art().exportname,
-        QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    const auto ziel = dateiSpeichern(QStringLiteral("Verlauf exportieren"), s->art().exportname,
+                                     QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
     if (!ziel)
         return;
     const std::string bytes = verlauf_csv(saetze);
@@ -338,8 +305,7 @@ void Verlaufsfenster::exportieren() {
                              datei.commit();
     if (!geschrieben) {
         m_meldung->clear();
-        umgebung().dialoge.meldung(
-            this,
+        meldung(
             QStringLiteral("Der Verlauf konnte nicht in die Datei '%1' geschrieben werden. "
                            "Bitte prüfen Sie, ob der Ordner beschreibbar ist und der Datenträger "
                            "noch Platz hat !")

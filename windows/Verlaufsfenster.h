@@ -81,10 +81,6 @@ public:
 
     Verlaufsseite* seite() const; // the page in front
 
-protected:
-    // Escape is the way back, as "Zurück" is.
-    void keyPressEvent(QKeyEvent* ereignis) override;
-
 private:
     void exportieren();
     void knoepfePruefen();

@@ -4,6 +4,7 @@
 #include "numbers/zahlen.h"
 #include "windows/Bausteine.h"
 #include "windows/Chargenblatt.h"
+#include "windows/Ergebnisfeld.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStringListModel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,18 +41,9 @@ QString text_aus(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QPushButton* fensterknopf(const QString& name, const QString& text, QWidget* eltern) {
-    QPushButton* k = knopf(name, text, eltern);
-    // Return on a focused button presses it, as Space does.
-    k->setAutoDefault(true);
-    return k;
-}
-
 QLabel* wertanzeige(const QString& name, const QString& bedeutung, QWidget* eltern) {
-    QLabel* l = ergebnisfeld(name, eltern);
+    QLabel* l = ergebnisfeld(name, bedeutung, eltern);
     l->setMinimumWidth(feldbreite + 16);
-    l->setAccessibleName(bedeutung);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return l;
 }
 
@@ -95,7 +86,6 @@ QString dateiname_aus(const QString& nummer) {
 chargen_fenster::chargen_fenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("chargen"), QStringLiteral("Chargen"), Rueckkehr::voll)
     , m_buch(std::make_unique<Chargenbuch>(ordner(umgebung))) {
-    farbenFestlegen();
     QWidget* liste = listeBauen();
     QWidget* charge = chargeBauen();
     QWidget* knoepfe = knoepfeBauen();
@@ -123,30 +113,6 @@ std::filesystem::path chargen_fenster::ordner(const Umgebung& umgebung) {
 
 // ---- building ----------------------------------------------------------------------------
 
-void chargen_fenster::farbenFestlegen() {
-    // Black text on the fixed grey and on white fields, whatever the desktop's colour scheme.
-    QPalette p = palette();
-    for (auto gruppe : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(gruppe, QPalette::Window, fenstergrau());
-        p.setColor(gruppe, QPalette::WindowText, Qt::black);
-        p.setColor(gruppe, QPalette::Base, Qt::white);
-        p.setColor(gruppe, QPalette::AlternateBase, QColor(236, 236, 236));
-        p.setColor(gruppe, QPalette::Text, Qt::black);
-        p.setColor(gruppe, QPalette::Button, QColor(224, 224, 224));
-        p.setColor(gruppe, QPalette::ButtonText, Qt::black);
-        p.setColor(gruppe, QPalette::Highlight, QColor(0, 84, 153));
-        p.setColor(gruppe, QPalette::HighlightedText, Qt::white);
-        p.setColor(gruppe, QPalette::PlaceholderText, QColor(90, 90, 90));
-        p.setColor(gruppe, QPalette::ToolTipBase, QColor(255, 255, 225));
-        p.setColor(gruppe, QPalette::ToolTipText, Qt::black);
-    }
-    p.setColor(QPalette::Disabled, QPalette::Window, fenstergrau());
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(80, 80, 80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(80, 80, 80));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
-    setPalette(p);
-}
-
 QWidget* chargen_fenster::listeBauen() {
     auto* bereich = new QGroupBox(QStringLiteral("Alle Chargen"), this);
     bereich->setObjectName(QStringLiteral("chargenliste"));
@@ -158,7 +124,8 @@ QWidget* chargen_fenster::listeBauen() {
     m_suche->setObjectName(QStringLiteral("suche"));
     m_suche->setPlaceholderText(QStringLiteral("Nummer oder Ölquelle"));
     m_suche->setClearButtonEnabled(true);
-    m_suche->setAccessibleName(QStringLiteral("Chargen suchen nach Nummer oder Ölquelle"));
+    m_suche->setAccessibleName(vorlesename(such_text->text()));
+    m_suche->setAccessibleDescription(QStringLiteral("Chargen suchen nach Nummer oder Ölquelle"));
     such_text->setBuddy(m_suche);
     auto* suchzeile = new QHBoxLayout;
     suchzeile->addWidget(such_text);
@@ -219,7 +186,7 @@ QWidget* chargen_fenster::chargeBauen() {
     auto beschriftet = [&](QWidget* feld, const QString& name, const QString& text, int zeile) {
         QLabel* titel = beschriftung(name + QStringLiteral("_text"), text, kopf);
         titel->setBuddy(feld);
-        feld->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        feld->setAccessibleName(vorlesename(text));
         k->addWidget(titel, zeile, 0);
     };
     m_nummer = new QLineEdit(kopf);
@@ -348,12 +315,7 @@ QWidget* chargen_fenster::titrationBauen(const char* art, const QString& titel,
     raster->addWidget(block.mittel, max_titrationen + 1, 4);
     block.warnung = beschriftung(a + QStringLiteral("_warnung"), QString(), kasten);
     block.warnung->setAccessibleName(QStringLiteral("%1: Warnung").arg(titel));
-    QFont fett = block.warnung->font();
-    fett.setBold(true);
-    block.warnung->setFont(fett);
-    QPalette rot = block.warnung->palette();
-    rot.setColor(QPalette::WindowText, QColor(150, 0, 0));
-    block.warnung->setPalette(rot);
+    warnfarbe(block.warnung);
     block.warnung->setWordWrap(true);
     raster->addWidget(block.warnung, max_titrationen + 2, 0, 1, 5);
     return kasten;
@@ -406,11 +368,11 @@ QWidget* chargen_fenster::knoepfeBauen() {
     leiste->setObjectName(QStringLiteral("knoepfe"));
     auto* reihe = new QHBoxLayout(leiste);
     reihe->setContentsMargins(0, 0, 0, 0);
-    m_neu = fensterknopf(QStringLiteral("neu"), QStringLiteral("&Neue Charge"), leiste);
-    m_speichern = fensterknopf(QStringLiteral("speichern"), QStringLiteral("&Speichern"), leiste);
-    m_drucken = fensterknopf(QStringLiteral("drucken"), QStringLiteral("Drucken …"), leiste);
-    m_pdf = fensterknopf(QStringLiteral("pdf"), QStringLiteral("Als PDF speichern …"), leiste);
-    m_zurueck = fensterknopf(QStringLiteral("zurück"), QStringLiteral("Zurück"), leiste);
+    m_neu = knopf(QStringLiteral("neu"), QStringLiteral("&Neue Charge"), leiste);
+    m_speichern = knopf(QStringLiteral("speichern"), QStringLiteral("&Speichern"), leiste);
+    m_drucken = knopf(QStringLiteral("drucken"), QStringLiteral("Drucken …"), leiste);
+    m_pdf = knopf(QStringLiteral("pdf"), QStringLiteral("Als PDF speichern …"), leiste);
+    m_zurueck = zurueckKnopf();
     m_status = beschriftung(QStringLiteral("status"), QString(), leiste);
     m_status->setAccessibleName(QStringLiteral("Stand der Charge"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -471,10 +433,6 @@ void chargen_fenster::verbinden() {
     connect(m_speichern, &QPushButton::clicked, this, &chargen_fenster::speichern);
     connect(m_drucken, &QPushButton::clicked, this, &chargen_fenster::drucken);
     connect(m_pdf, &QPushButton::clicked, this, &chargen_fenster::alsPdfSpeichern);
-    connect(m_zurueck, &QPushButton::clicked, this, &chargen_fenster::verlassen);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setObjectName(QStringLiteral("escape"));
-    connect(escape, &QShortcut::activated, this, &chargen_fenster::verlassen);
 
     connect(m_suche, &QLineEdit::textChanged, this, &chargen_fenster::listeFiltern);
     connect(m_liste, &QTreeWidget::itemSelectionChanged, this, &chargen_fenster::auswahlGeaendert);
@@ -497,7 +455,7 @@ chargen_fenster::Feldwert chargen_fenster::feldLesen(QLineEdit* feld) const {
 std::optional<Charge> chargen_fenster::formularLesen(Pruefung pruefung) {
     const bool streng = pruefung == Pruefung::streng;
     auto melden = [&](QWidget* feld, const QString& text) {
-        umgebung().dialoge.meldung(this, text, QStringLiteral("Fehler !"), Symbol::warnung);
+        meldung(text, QStringLiteral("Fehler !"), Symbol::warnung);
         feld->setFocus();
         if (auto* zeile = qobject_cast<QLineEdit*>(feld))
             zeile->selectAll();
@@ -702,11 +660,11 @@ bool chargen_fenster::verwerfenErlaubt(const QString& wozu) {
     if (!m_geaendert)
         return true;
     const QString nummer = m_nummer->text().trimmed();
-    const QString frage =
+    const QString text =
         QStringLiteral("Die Charge %1 hat Änderungen, die noch nicht gespeichert sind. Sollen "
                        "sie gespeichert werden, bevor %2?")
             .arg(nummer.isEmpty() ? QStringLiteral("ohne Nummer") : nummer, wozu);
-    if (!umgebung().dialoge.frage(this, frage, QStringLiteral("Frage")))
+    if (!frage(text, QStringLiteral("Frage")))
         return true;
     return speichern();
 }
@@ -740,8 +698,7 @@ bool chargen_fenster::speichern() {
     if (!c)
         return false;
     if (!m_buch->speichern(*c)) {
-        umgebung().dialoge.meldung(this, m_buch->fehler(), QStringLiteral("Fehler !"),
-                                   Symbol::warnung);
+        meldung(m_buch->fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
         return false;
     }
     m_charge = *c;
@@ -764,14 +721,13 @@ void chargen_fenster::drucken() {
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setPageSize(QPageSize(QPageSize::A4));
     drucker.setDocName(QStringLiteral("Charge %1").arg(text_aus(c->nummer)));
-    if (!umgebung().dialoge.druckdialog(this, drucker))
+    if (!druckdialog(drucker))
         return;
     chargenblatt_ausgeben(*c, drucker);
     if (drucker.printerState() == QPrinter::Error)
-        umgebung().dialoge.meldung(this,
-                                   QStringLiteral("Das Chargenblatt konnte nicht gedruckt "
-                                                  "werden."),
-                                   QStringLiteral("Fehler !"), Symbol::warnung);
+        meldung(QStringLiteral("Das Chargenblatt konnte nicht gedruckt "
+                               "werden."),
+                QStringLiteral("Fehler !"), Symbol::warnung);
 }
 
 void chargen_fenster::alsPdfSpeichern() {
@@ -780,9 +736,8 @@ void chargen_fenster::alsPdfSpeichern() {
         return;
     const QString vorschlag = QString::fromStdString(
         (ordner(umgebung()) / dateiname_aus(text_aus(c->nummer)).toStdString()).string());
-    std::optional<QString> ziel =
-        umgebung().dialoge.dateiSpeichern(this, QStringLiteral("Als PDF speichern"), vorschlag,
-                                          QStringLiteral("PDF-Dateien (*.pdf)"));
+    std::optional<QString> ziel = dateiSpeichern(QStringLiteral("Als PDF speichern"), vorschlag,
+                                                 QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!ziel || ziel->isEmpty())
         return;
     if (!ziel->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -802,33 +757,18 @@ void chargen_fenster::alsPdfSpeichern() {
         gut = datei.commit();
     }
     if (!gut) {
-        umgebung().dialoge.meldung(this,
-                                   QStringLiteral("Die Datei '%1' konnte nicht geschrieben "
-                                                  "werden. Das Chargenblatt wurde nicht "
-                                                  "gespeichert.")
-                                       .arg(*ziel),
-                                   QStringLiteral("Fehler !"), Symbol::warnung);
+        meldung(QStringLiteral("Die Datei '%1' konnte nicht geschrieben "
+                               "werden. Das Chargenblatt wurde nicht "
+                               "gespeichert.")
+                    .arg(*ziel),
+                QStringLiteral("Fehler !"), Symbol::warnung);
         return;
     }
     m_status->setText(QStringLiteral("Chargenblatt gespeichert: %1").arg(*ziel));
 }
 
-void chargen_fenster::verlassen() {
-    if (!verwerfenErlaubt(QStringLiteral("das Fenster geschlossen wird")))
-        return;
-    m_verlassen_geprueft = true;
-    zurueck();
-}
-
-void chargen_fenster::closeEvent(QCloseEvent* ereignis) {
-    if (!m_verlassen_geprueft) {
-        if (!verwerfenErlaubt(QStringLiteral("das Fenster geschlossen wird"))) {
-            ereignis->ignore();
-            return;
-        }
-        m_verlassen_geprueft = true;
-    }
-    Kindfenster::closeEvent(ereignis);
+bool chargen_fenster::zurueckErlaubt() {
+    return verwerfenErlaubt(QStringLiteral("das Fenster geschlossen wird"));
 }
 
 void chargen_fenster::showEvent(QShowEvent* ereignis) {
@@ -839,8 +779,7 @@ void chargen_fenster::showEvent(QShowEvent* ereignis) {
     // A journal that cannot be used or written is said once, over the open window.
     if (!m_buch->schreibbar())
         QTimer::singleShot(0, this, [this] {
-            umgebung().dialoge.meldung(this, m_buch->zustandsmeldung(),
-                                       QStringLiteral("Chargenbuch"), Symbol::warnung);
+            meldung(m_buch->zustandsmeldung(), QStringLiteral("Chargenbuch"), Symbol::warnung);
         });
 }
 
@@ -894,8 +833,7 @@ void chargen_fenster::auswahlGeaendert() {
     // Saving may have refilled the list; the chosen batch is still the one to open.
     const std::optional<Charge> c = m_buch->laden(id);
     if (!c) {
-        umgebung().dialoge.meldung(this, m_buch->fehler(), QStringLiteral("Fehler !"),
-                                   Symbol::warnung);
+        meldung(m_buch->fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
         listeFuellen(m_charge.id);
         return;
     }

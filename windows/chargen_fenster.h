@@ -42,11 +42,10 @@ public slots:
     bool speichern();
     void drucken();
     void alsPdfSpeichern();
-    // The way back, after asking about unsaved changes.
-    void verlassen();
 
 protected:
-    void closeEvent(QCloseEvent* ereignis) override;
+    // Every way back asks first about unsaved changes.
+    bool zurueckErlaubt() override;
     void showEvent(QShowEvent* ereignis) override;
 
 private:
@@ -75,7 +74,6 @@ private:
     enum class Pruefung { nachsichtig, streng };
 
     // Building, in this order.
-    void farbenFestlegen();
     QWidget* listeBauen();
     QWidget* chargeBauen();
     QWidget* titrationBauen(const char* art, const QString& titel,
@@ -114,7 +112,6 @@ private:
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
     bool m_geaendert = false;
     bool m_fuellen = false;
-    bool m_verlassen_geprueft = false;
     bool m_zustand_gemeldet = false;
 
     QLineEdit* m_suche;

@@ -4,6 +4,7 @@
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
 
 #include <QEvent>
@@ -36,8 +37,9 @@ geschwindigkeit::geschwindigkeit(Umgebung& umgebung)
     formular.abstand();
     formular.zeile(QStringLiteral("Label4"),
                    QStringLiteral("theoretische Produktionsgeschwindigkeit"));
-    m_speed = formular.ergebnisMitEinheit(QStringLiteral("speed"), QStringLiteral("Label3"),
-                                          QStringLiteral("kg/h"));
+    m_speed = formular.ergebnisMitEinheit(
+        QStringLiteral("speed"), QStringLiteral("Label3"), QStringLiteral("kg/h"),
+        QStringLiteral("theoretische Produktionsgeschwindigkeit"));
     m_zurueck = formular.zurueck();
 
     m_folge = new Eingabefolge({{m_oel, true}, {m_zeit, true}}, this);
@@ -69,16 +71,17 @@ void geschwindigkeit::zeitBestaetigt() {
 // False when the entry started over; the fields are then open for new input.
 bool geschwindigkeit::berechnen() {
     // Not a number: no word, no result; the entry ends as after a calculation.
-    if (!ist_zahl(m_oel->inhalt()) || !ist_zahl(m_zeit->inhalt()))
+    if (!ist_zahl(m_oel->inhalt()) || !ist_zahl(m_zeit->inhalt())) {
+        m_speed->clear();
         return true;
+    }
 
     auf_ganze_zahl(m_zeit);
     auf_ganze_zahl(m_oel);
 
     if (!(m_zeit->zahl() > 0) || !(m_oel->zahl() > 0)) {
-        umgebung().dialoge.meldung(this,
-                                   QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
-                                   QStringLiteral("Fehler !"), Symbol::keins);
+        meldung(QStringLiteral("Mit diesen Zahlen kann man nicht rechnen !"),
+                QStringLiteral("Fehler !"));
         m_folge->neuBeginnen();
         m_speed->clear();
         m_oel->setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
 #include "windows/Eingabefolge.h"
+#include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
 
 #include <QLabel>
@@ -45,7 +46,7 @@ glycerin_berechnung::glycerin_berechnung(Umgebung& umgebung)
 }
 
 void glycerin_berechnung::melden(const QString& text, const QString& titel) {
-    umgebung().dialoge.meldung(this, text, titel, Symbol::keins);
+    meldung(text, titel);
 }
 
 void glycerin_berechnung::neuBegonnen() {
@@ -111,7 +112,7 @@ bool glycerin_berechnung::ungewoehnlichesGewichtBestaetigt(double leermasse) {
             QStringLiteral("Das Leergewicht des Fahrzeugs ist sehr niedrig, trotzdem fortfahren ?");
     else
         return true;
-    if (umgebung().dialoge.frage(this, frage, QStringLiteral("Frage")))
+    if (Kindfenster::frage(frage, QStringLiteral("Frage")))
         return true;
     m_leermasse->clear();
     return false;

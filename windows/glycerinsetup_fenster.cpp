@@ -13,10 +13,13 @@
 
 namespace {
 
-// A value the user can read but not change here: grey like the window, locked.
-QLineEdit* anzeigefeld(const QString& name, QWidget* eltern) {
+// A value the user can read but not change here: grey like the window, locked, named by the
+// caption beside it.
+QLineEdit* anzeigefeld(const QString& name, QLabel* beschriftung, QWidget* eltern) {
     auto* feld = new QLineEdit(eltern);
     feld->setObjectName(name);
+    beschriftung->setBuddy(feld);
+    feld->setAccessibleName(vorlesename(beschriftung->text()));
     feld->setReadOnly(true);
     QPalette p = feld->palette();
     for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -34,13 +37,16 @@ glycerinsetup_fenster::glycerinsetup_fenster(Umgebung& umgebung)
                   QStringLiteral("Glycerineinstellungen"), Rueckkehr::freigebend, 945, 60) {
     auto* label1 = beschriftung(QStringLiteral("Label1"),
                                 QStringLiteral("Glycerindichte in g/cm3:             :"), this);
-    m_dichte = anzeigefeld(QStringLiteral("dichte"), this);
+    m_dichte = anzeigefeld(QStringLiteral("dichte"), label1, this);
+    // Both buttons read "ändern"; a screen reader tells them apart by their names.
     auto* g_aendern = knopf(QStringLiteral("g_ändern"), QStringLiteral("ändern"), this);
+    g_aendern->setAccessibleName(QStringLiteral("Dichte ändern"));
     auto* label2 =
         beschriftung(QStringLiteral("Label2"),
                      QStringLiteral("max. Gesamtgewicht des Fahrzeugs in kg     :"), this);
-    m_gesamtmasse = anzeigefeld(QStringLiteral("gesamtmasse"), this);
+    m_gesamtmasse = anzeigefeld(QStringLiteral("gesamtmasse"), label2, this);
     auto* m_aendern = knopf(QStringLiteral("m_ändern"), QStringLiteral("ändern"), this);
+    m_aendern->setAccessibleName(QStringLiteral("Gesamtmasse ändern"));
     auto* zurueck = zurueckKnopf();
 
     auto* raster = new QGridLayout(this);
@@ -69,7 +75,7 @@ void glycerinsetup_fenster::laden() {
 }
 
 void glycerinsetup_fenster::melden(const QString& text) {
-    umgebung().dialoge.meldung(this, text, QString(), Symbol::keins);
+    meldung(text, QString());
 }
 
 bool glycerinsetup_fenster::inGrenzen(double wert, const Bereich& bereich, const QString& was) {
@@ -84,7 +90,7 @@ bool glycerinsetup_fenster::inGrenzen(double wert, const Bereich& bereich, const
 
 std::optional<std::string> glycerinsetup_fenster::fragen(const QString& aufforderung,
                                                          const QString& titel) {
-    const auto antwort = umgebung().dialoge.eingabe(this, aufforderung, titel);
+    const auto antwort = eingabe(aufforderung, titel);
     if (!antwort || antwort->isEmpty())
         return std::nullopt;
     return antwort->toStdString();

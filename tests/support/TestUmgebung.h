@@ -3,6 +3,7 @@
 #include "tests/support/Testordner.h"
 #include "windows/Umgebung.h"
 
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 
@@ -55,6 +56,8 @@ public:
     // Runs once when a message is shown, before it returns (the state of the window while the
     // modal box would be open can be checked there).
     std::function<void(const Aufruf&)> bei_meldung;
+    // Runs for every message, question and input box while it is "open", before it returns.
+    std::function<void(const Aufruf&)> waehrend_offen;
 };
 
 class TestShell : public Shell {
@@ -125,3 +128,25 @@ public:
 private:
     void zeigen(Kindfenster* neu);
 };
+
+// A dark desktop colour scheme for the application while it lives (light text on dark
+// windows, fields and buttons); the earlier colours come back afterwards. Windows made meanwhile
+// meet it as they would on such a desktop.
+class DunklesSchema {
+public:
+    DunklesSchema();
+    ~DunklesSchema();
+    DunklesSchema(const DunklesSchema&) = delete;
+    DunklesSchema& operator=(const DunklesSchema&) = delete;
+
+private:
+    QPalette m_vorher;
+};
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double kontrast(const QColor& a, const QColor& b);
+
+// Every label, text field and button of the window has black text on its background with a
+// contrast of at least 4.5 (links only the contrast, a hidden key catcher named in `ausser`
+// nothing). Each failure names the control.
+void lesbarkeitPruefen(const QWidget& fenster, const QStringList& ausser = {});

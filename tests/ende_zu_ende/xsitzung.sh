@@ -1,0 +1,147 @@
+# What the end-to-end tests share, sourced by each of them: an X server of their own (Xvfb),
+# optionally a window manager that draws frames, the program in a folder of its own, and
+# helpers that wait for windows and read where their frames are. Needs Xvfb, xdotool and
+# x11-utils (xdpyinfo, xwininfo, xprop), and the window manager named (installed by ./test).
+#
+#   source xsitzung.sh
+#   xsitzung_starten [WINDOW_MANAGER]     # "" or "ohne" runs a bare X server
+#   programm_kopieren PROGRAM             # copies the program into $ordner
+#   programm_starten                      # starts it; $programm_pid, $hauptfenster
+#   ...
+# Everything started is ended when the script exits.
+
+set -euo pipefail
+
+# $arbeit holds what the test itself writes (display number, output of the program and the
+# window manager); $ordner is the program's folder inside it, where only the program writes.
+arbeit=$(mktemp -d)
+ordner=$arbeit/programm
+mkdir "$ordner"
+xvfb_pid=""
+wm_pid=""
+bus_pid=""
+programm_pid=""
+fenstermanager=""
+
+xsitzung_aufraeumen() {
+    [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$arbeit"
+}
+trap xsitzung_aufraeumen EXIT
+
+fehler() {
+    echo "FEHLER${fenstermanager:+ ($fenstermanager)}: $*" >&2
+    [ -s "$arbeit/ausgabe.txt" ] && sed 's/^/  program: /' "$arbeit/ausgabe.txt" >&2
+    [ -s "$arbeit/wm.txt" ] && sed 's/^/  window manager: /' "$arbeit/wm.txt" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds, for at most $2 tenths of a second (default 100).
+warten_bis() {
+    local befehl=$1 zehntel=${2:-100}
+    for _ in $(seq "$zehntel"); do
+        eval "$befehl" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+xsitzung_starten() {
+    fenstermanager=${1:-}
+    [ "$fenstermanager" = ohne ] && fenstermanager=""
+    # Xvfb picks a free display itself and writes its number into the pipe.
+    exec 3> >(cat >"$arbeit/display")
+    # -noreset: the server does not restart (refusing connections meanwhile) whenever its last
+    # client, such as the check below, goes.
+    # Wide enough for the batch window (about 1200 px) at the tested place: a window manager
+    # keeps a window that would cross the screen's edge inside it, which is not what is tested.
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    # The number is complete with its line break.
+    warten_bis '[ "$(tail -c 1 "$arbeit/display" 2>/dev/null | od -An -c | tr -d " ")" = "\\n" ]' ||
+        fehler "Xvfb did not start"
+    export DISPLAY=":$(tr -d '\n' <"$arbeit/display")"
+    warten_bis 'xdpyinfo >/dev/null 2>&1' 50 || fehler "the X server does not answer"
+    unset QT_QPA_PLATFORM
+    if [ -n "$fenstermanager" ]; then
+        command -v "$fenstermanager" >/dev/null || fehler "window manager $fenstermanager missing"
+        case "$fenstermanager" in
+        xfwm4)
+            # xfwm4 takes its settings over a session bus: one of its own, for it alone (the
+            # program does not see it), ended with the test.
+            local bus
+            bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+                fehler "no session bus for xfwm4"
+            bus_pid=$(sed -n 2p <<<"$bus")
+            DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus") \
+                xfwm4 --compositor=off --sm-client-disable >"$arbeit/wm.txt" 2>&1 &
+            ;;
+        *) "$fenstermanager" >"$arbeit/wm.txt" 2>&1 & ;;
+        esac
+        wm_pid=$!
+        # A window manager announces itself on the root window once it manages windows.
+        warten_bis 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 100 ||
+            fehler "$fenstermanager did not start"
+    fi
+}
+
+programm_kopieren() {
+    cp "$(readlink -f "$1")" "$ordner/karvolen"
+}
+
+# The id of the one visible window whose title is exactly $1, once it is there (else fails).
+fenster_warten() {
+    local titel=$1 id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^${titel}\$" 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    fehler "no window \"$titel\" appeared"
+}
+
+# Waits until the window $1 is gone or hidden.
+verschwinden_warten() {
+    warten_bis "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" 100 ||
+        fehler "window $1 did not go away"
+}
+
+# Waits until the window $1 holds the keyboard focus: keys typed now reach it.
+fokus_warten() {
+    warten_bis "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" 100 ||
+        fehler "window $1 did not get the keyboard focus"
+}
+
+# "X Y" of the outer top-left corner of the window's frame: its inner corner less the frame's
+# left and top sizes that the window manager announces (none without a window manager).
+rahmenecke() {
+    local rand
+    rand=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    xwininfo -id "$1" | awk -v rahmen="${rand:-0,0,0,0}" '
+        /Absolute upper-left X/ { ax = $NF } /Absolute upper-left Y/ { ay = $NF }
+        END { split(rahmen, r, ","); print ax - r[1], ay - r[3] }'
+}
+
+# Starts the program in $ordner and waits for its focused main window ($hauptfenster).
+programm_starten() {
+    "$ordner/karvolen" >"$arbeit/ausgabe.txt" 2>&1 &
+    programm_pid=$!
+    hauptfenster=$(fenster_warten Karvolen)
+    fokus_warten "$hauptfenster"
+}
+
+# Waits until the program has ended, and fails when it ended with an error.
+ende_warten() {
+    warten_bis "! kill -0 $programm_pid 2>/dev/null" 100 || fehler "the program did not end"
+    wait "$programm_pid" || fehler "the program ended with an error"
+    programm_pid=""
+}
+
+# The bytes of a file as hex, to compare files byte for byte.
+bytes() {
+    od -An -tx1 -v "$1" | tr -d ' \n'
+}
