@@ -3,19 +3,12 @@
 #include "app/Herausgeber.h"
 #include "settings/einstellungen.h"
 #include "windows/Bausteine.h"
+#include "windows/Pfadtext.h"
 #include "windows/Verweis.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-// A path as the user reads it; bytes that are no UTF-8 show as replacement characters.
-QString pfadtext(const std::filesystem::path& pfad) {
-    return QFile::decodeName(QByteArray::fromStdString(pfad.string()));
-}
-} // namespace
 
 info_fenster::info_fenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("info_fenster"), QStringLiteral("Info !"),

@@ -5,6 +5,7 @@
 #include "calc/protokoll.h"
 #include "settings/einstellungen.h"
 #include "windows/Bausteine.h"
+#include "windows/Pfadtext.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
 #include "windows/Verlaufsfenster.h"
@@ -373,12 +374,7 @@ void start::logloeschenKlick() {
 void start::hilfeKlick() {
     const auto seite = m_umgebung.ablage.hilfe / "index.htm";
     if (Datei_check(seite)) {
-#ifdef _WIN32
-        // path::string() would narrow to the ANSI code page there; the wide form is exact.
-        m_umgebung.shell.oeffnen(QString::fromStdWString(seite.wstring()));
-#else
-        m_umgebung.shell.oeffnen(QString::fromStdString(seite.string()));
-#endif
+        m_umgebung.shell.oeffnen(pfadtext(seite));
     } else {
         m_umgebung.dialoge.meldung(this,
                                    QStringLiteral("Die Hilfe-Datei kann nicht gefunden werden !"),

@@ -476,6 +476,24 @@ TEST_P(TitrationsfensterTest, DerSatzGehtInDenDatenordner) {
     EXPECT_TRUE(w.t.dialoge.aufrufe.empty());
 }
 
+// A log folder whose name is no valid UTF-8 (a Latin-1 "ü") that cannot be written: the message
+// names the file, and the program goes on.
+TEST(Titrationsfenster, NichtGeschriebenerSatzInEinemOrdnerMitFremdemNamen) {
+    Titration w(Art::ffa);
+    ASSERT_TRUE(w.aktiv);
+    const std::filesystem::path ordner = w.t.pfad("Pr\xFC"
+                                                  "fung");
+    std::filesystem::create_directory(ordner);
+    schreibschutz(ordner);
+    w.t.umgebung.ablage.daten = ordner;
+    w.alleTippen("10", "0,1", "10");
+    EXPECT_EQ(w.ergebnis->text(), "2,82");
+    ASSERT_EQ(w.t.dialoge.aufrufe.size(), 1u);
+    EXPECT_TRUE(w.t.dialoge.aufrufe[0].text.contains(QStringLiteral("fung/ffa.ini")))
+        << w.t.dialoge.aufrufe[0].text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(ordner / "ffa.ini"));
+}
+
 // A disk that fails to read while the record is written (a failing stick): the same message as
 // for a write that fails, the result stays, the log as it was, and the program goes on.
 TEST(Titrationsfenster, LesefehlerBeimProtokollWirdWieEinSchreibfehlerGemeldet) {

@@ -7,6 +7,7 @@
 #include "windows/Eingabefolge.h"
 #include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
+#include "windows/Pfadtext.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -137,7 +138,7 @@ void Titrationsfenster::protokollieren() {
             QStringLiteral("Die Berechnung konnte nicht in die Logdatei '%1' eingetragen werden. "
                            "Bitte prüfen Sie, ob der Ordner beschreibbar ist und der Datenträger "
                            "noch Platz hat !")
-                .arg(QString::fromStdU16String(datei.u16string())),
+                .arg(pfadtext(datei)),
             QStringLiteral("Fehler !"));
     }
 }

@@ -5,6 +5,7 @@
 #include "windows/Bausteine.h"
 #include "windows/Chargenblatt.h"
 #include "windows/Ergebnisfeld.h"
+#include "windows/Pfadtext.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -734,8 +735,8 @@ void chargen_fenster::alsPdfSpeichern() {
     const std::optional<Charge> c = blattCharge();
     if (!c)
         return;
-    const QString vorschlag = QString::fromStdString(
-        (ordner(umgebung()) / dateiname_aus(text_aus(c->nummer)).toStdString()).string());
+    const QString vorschlag =
+        pfadtext(ordner(umgebung()) / pfad_aus(dateiname_aus(text_aus(c->nummer))));
     std::optional<QString> ziel = dateiSpeichern(QStringLiteral("Als PDF speichern"), vorschlag,
                                                  QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!ziel || ziel->isEmpty())
