@@ -150,7 +150,10 @@ Verlaufsdiagramm::Verlaufsdiagramm(const QString& einheit, std::vector<Band> bae
     // The bands first, so the line is drawn over them.
     for (std::size_t i = 0; i < m_baender.size(); ++i) {
         const Band& b = m_baender[i];
-        auto* flaeche = new QAreaSeries(new QLineSeries, new QLineSeries);
+        // An area series does not own its two border lines; it is made their parent.
+        auto* flaeche = new QAreaSeries;
+        flaeche->setUpperSeries(new QLineSeries(flaeche));
+        flaeche->setLowerSeries(new QLineSeries(flaeche));
         flaeche->setName(b.text);
         flaeche->setColor(b.farbe);
         flaeche->setBorderColor(Qt::transparent);

@@ -75,8 +75,18 @@ wm_pid=$!
 fensterverwaltung() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK)" == *"window id"* ]]; }
 warten_auf 10 fensterverwaltung || scheitern "openbox did not start: $(cat "$ordner/openbox.txt")"
 
+# A sanitizer build keeps its settings; the suppressions go where the other user can read them.
+sanitizer=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS; do
+    if [ -n "${!name:-}" ]; then sanitizer+=("$name=${!name}"); fi
+done
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$laufzeit/lsan.supp"
+    chmod 644 "$laufzeit/lsan.supp"
+    sanitizer+=("LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$laufzeit/lsan.supp}")
+fi
 "${als[@]}" env -i HOME="$heim" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$laufzeit" \
-    PATH=/usr/bin:/bin LANG=C.UTF-8 "$praefix/bin/karvolen" >"$ordner/ausgabe.txt" 2>&1 &
+    PATH=/usr/bin:/bin LANG=C.UTF-8 "${sanitizer[@]}" "$praefix/bin/karvolen" >"$ordner/ausgabe.txt" 2>&1 &
 programm_pid=$!
 
 sichtbar() { # the first visible window whose name matches
