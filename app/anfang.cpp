@@ -44,23 +44,21 @@ std::unique_ptr<start> anfang::starten(const std::filesystem::path& programmordn
 
 std::unique_ptr<start> anfang::starten() {
     Dialoge& dialoge = m_umgebung.dialoge;
-    // The file is read once whole before anything else: a file that cannot be read as the
-    // program's settings ends the program with the reason, and nothing is ever written to it.
-    const QString fehler =
-        systemini_fehler(profil_pruefen(systemdatei(m_umgebung.ablage.einstellungen)));
+    // The file is read once whole before anything else, and the values come from that one read:
+    // a file that cannot be read as the program's settings ends the program with the reason,
+    // and nothing is ever written to it.
+    const Profilauszug systemini = systemini_lesen(m_umgebung.ablage.einstellungen);
+    const QString fehler = systemini_fehler(systemini.zustand());
     if (!fehler.isEmpty()) {
         dialoge.meldung(nullptr, fehler, QStringLiteral("kritischer fehler !"), Symbol::kritisch);
         return nullptr;
     }
     // A value that cannot be used is a warning, one out of the usual range a hint.
-    variablen_laden(m_umgebung.ablage.einstellungen, m_umgebung.speicher,
-                    [&dialoge](const Ladehinweis& hinweis) {
-                        dialoge.meldung(nullptr, QString::fromStdString(hinweis.text),
-                                        QString::fromStdString(hinweis.titel),
-                                        hinweis.art == Ladehinweis::Art::fehlerhaft
-                                            ? Symbol::warnung
-                                            : Symbol::information);
-                    });
+    variablen_laden(systemini, m_umgebung.speicher, [&dialoge](const Ladehinweis& hinweis) {
+        dialoge.meldung(
+            nullptr, QString::fromStdString(hinweis.text), QString::fromStdString(hinweis.titel),
+            hinweis.art == Ladehinweis::Art::fehlerhaft ? Symbol::warnung : Symbol::information);
+    });
     auto hauptfenster = std::make_unique<start>(m_umgebung);
     hauptfenster->show();
     hauptfenster->activateWindow();

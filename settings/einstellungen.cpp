@@ -7,11 +7,14 @@
 
 namespace {
 
+// The loader's keys in systemini_lesen's order.
+enum Frage : std::size_t { dichte_frage, masse_frage, top_frage, left_frage };
+
 // A window position is a 16-bit value; anything outside that range is no position a screen
 // can have, so it loads as the default.
-std::string position_lesen(const std::filesystem::path& datei, const char* schluessel) {
+std::string position_lesen(const Profilauszug& systemini, Frage frage) {
     constexpr long long vorgabe = 10;
-    long long wert = profil_zahl_lesen(datei, systemini::fenster, schluessel, vorgabe);
+    long long wert = systemini.zahl(frage, vorgabe);
     if (wert < -32768 || wert > 32767)
         wert = vorgabe;
     return std::to_string(wert);
@@ -23,14 +26,18 @@ std::filesystem::path systemdatei(const std::filesystem::path& verzeichnis) {
     return verzeichnis / "system.ini";
 }
 
-void variablen_laden(const std::filesystem::path& verzeichnis, Speicher& speicher,
-                     const Ladehinweise& melden) {
-    const auto datei = systemdatei(verzeichnis);
+Profilauszug systemini_lesen(const std::filesystem::path& verzeichnis) {
+    return Profilauszug(systemdatei(verzeichnis), {{systemini::setup, systemini::glycerindichte},
+                                                   {systemini::setup, systemini::gesamtmasse},
+                                                   {systemini::fenster, systemini::top},
+                                                   {systemini::fenster, systemini::left}});
+}
 
+void variablen_laden(const Profilauszug& systemini, Speicher& speicher,
+                     const Ladehinweise& melden) {
     // The numeric test runs on the text as read; a text that is no number once its points
     // became commas ("1.260,5") is as faulty as any other.
-    const std::string dichte =
-        profil_text_lesen(datei, systemini::setup, systemini::glycerindichte, "", 25);
+    const std::string dichte = systemini.text(dichte_frage, "", 25);
     const std::string mit_komma = punkt_zu_komma(dichte);
     if (ist_zahl(dichte) && ist_zahl(mit_komma)) {
         speicher.glycerindichte = zahl_anzeigen(zahl_lesen(mit_komma) / kg_pro_m3_je_g_pro_cm3);
@@ -39,15 +46,20 @@ void variablen_laden(const std::filesystem::path& verzeichnis, Speicher& speiche
                 "Achtung !", Ladehinweis::Art::fehlerhaft});
     }
 
-    const long long masse = profil_zahl_lesen(datei, systemini::setup, systemini::gesamtmasse, 5);
+    const long long masse = systemini.zahl(masse_frage, 5);
     if (!masse_ladebereich.enthaelt(static_cast<double>(masse))) {
         melden({"Bitte überprüfen Sie die Einstellung der zulässigen Gesamtmasse", "Info !",
                 Ladehinweis::Art::pruefen});
     }
     speicher.gesamtmasse = std::to_string(masse);
 
-    speicher.oben = position_lesen(datei, systemini::top);
-    speicher.links = position_lesen(datei, systemini::left);
+    speicher.oben = position_lesen(systemini, top_frage);
+    speicher.links = position_lesen(systemini, left_frage);
+}
+
+void variablen_laden(const std::filesystem::path& verzeichnis, Speicher& speicher,
+                     const Ladehinweise& melden) {
+    variablen_laden(systemini_lesen(verzeichnis), speicher, melden);
 }
 
 bool daten_speichern(const std::filesystem::path& verzeichnis, const Speicher& speicher) {

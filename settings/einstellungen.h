@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Speicher.h"
+#include "settings/profildatei.h"
 
 #include <filesystem>
 #include <functional>
@@ -50,8 +51,13 @@ struct Ladehinweis {
 };
 using Ladehinweise = std::function<void(const Ladehinweis&)>;
 
+// The settings file read once, whole: whether it can be read, and the values the loader needs.
+Profilauszug systemini_lesen(const std::filesystem::path& verzeichnis);
+
 // Fills the store from the settings file: glycerindichte, gesamtmasse, oben, links, in this
 // order, reporting faulty values one after another.
+void variablen_laden(const Profilauszug& systemini, Speicher& speicher, const Ladehinweise& melden);
+// The same from the file in the folder, read once for it.
 void variablen_laden(const std::filesystem::path& verzeichnis, Speicher& speicher,
                      const Ladehinweise& melden);
 

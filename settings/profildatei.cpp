@@ -304,6 +304,41 @@ std::string kuerzen(std::string bytes, std::size_t n, bool utf8) {
     return bytes;
 }
 
+// A value found (raw, in the file's encoding) as the readers hand it out: UTF-8, at most
+// platz - 1 characters, the default when nothing was found.
+std::string als_text(const std::optional<std::string>& wert, bool utf8, std::string_view vorgabe,
+                     std::size_t platz) {
+    const std::size_t n = platz > 0 ? platz - 1 : 0;
+    if (wert)
+        return utf8 ? kuerzen(*wert, n, true) : cp1252_zu_utf8(kuerzen(*wert, n, false));
+    return kuerzen(std::string(vorgabe), n, true);
+}
+
+// A value found as a whole number: an optional sign, digits up to the first other character,
+// held at the ends of long long; the default when nothing or an empty text was found.
+long long als_zahl(const std::optional<std::string>& wert, long long vorgabe) {
+    if (!wert || wert->empty())
+        return vorgabe;
+    std::string_view s = *wert;
+    bool negativ = false;
+    if (s.front() == '+' || s.front() == '-') {
+        negativ = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    long long zahl = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            break;
+        const int ziffer = c - '0';
+        if (zahl > (LLONG_MAX - ziffer) / 10) {
+            zahl = LLONG_MAX;
+            break;
+        }
+        zahl = zahl * 10 + ziffer;
+    }
+    return negativ ? -zahl : zahl;
+}
+
 // ---- A file held in memory for a change
 // ----------------------------------------------------------
 
@@ -564,15 +599,10 @@ Dateizustand profil_pruefen(const fs::path& datei) {
 std::string profil_text_lesen(const fs::path& datei, std::string_view abschnitt,
                               std::string_view schluessel, std::string_view vorgabe,
                               std::size_t platz, Dateizustand* zustand) {
-    const std::size_t n = platz > 0 ? platz - 1 : 0;
     const Fund fund = suchen(datei, &abschnitt, schluessel);
     if (zustand)
         *zustand = fund.zustand;
-    if (fund.wert) {
-        return fund.utf8 ? kuerzen(*fund.wert, n, true)
-                         : cp1252_zu_utf8(kuerzen(*fund.wert, n, false));
-    }
-    return kuerzen(std::string(vorgabe), n, true);
+    return als_text(fund.wert, fund.utf8, vorgabe, platz);
 }
 
 long long profil_zahl_lesen(const fs::path& datei, std::string_view abschnitt,
@@ -580,26 +610,93 @@ long long profil_zahl_lesen(const fs::path& datei, std::string_view abschnitt,
     const Fund fund = suchen(datei, &abschnitt, schluessel);
     if (zustand)
         *zustand = fund.zustand;
-    if (!fund.wert || fund.wert->empty())
-        return vorgabe;
-    std::string_view s = *fund.wert;
-    bool negativ = false;
-    if (s.front() == '+' || s.front() == '-') {
-        negativ = s.front() == '-';
-        s.remove_prefix(1);
+    return als_zahl(fund.wert, vorgabe);
+}
+
+Profilauszug::Profilauszug(const fs::path& datei, std::initializer_list<Frage> fragen)
+    : m_werte(fragen.size()) {
+    Dateisystem& dateien = dateisystem();
+    OffeneDatei offen(dateien);
+    const auto oeffnung = offen.oeffnen(datei, false);
+    if (oeffnung != Dateisystem::Oeffnung::offen) {
+        m_zustand = zustand_von(oeffnung);
+        return;
     }
-    long long zahl = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            break;
-        const int ziffer = c - '0';
-        if (zahl > (LLONG_MAX - ziffer) / 10) {
-            zahl = LLONG_MAX;
-            break;
+    Zeilenleser leser(dateien, offen.griff());
+    const auto kopf = leser.anfang(4);
+    if (!kopf) {
+        m_zustand = Dateizustand::nicht_lesbar;
+        return;
+    }
+    switch (kodierung_von(*kopf)) {
+    case Kodierung::fremd:
+        m_zustand = Dateizustand::kein_profil;
+        return;
+    case Kodierung::utf8:
+        m_utf8 = true;
+        leser.ueberspringen(utf8_bom.size());
+        break;
+    case Kodierung::cp1252:
+        break;
+    }
+
+    // The asked names in the file's encoding; a section counts in its first occurrence only.
+    struct Gesucht {
+        std::string abschnitt;
+        std::string schluessel;
+    };
+    std::vector<Gesucht> gesucht;
+    for (const Frage& f : fragen) {
+        gesucht.push_back({kodieren(ohne_leerzeichen(f.abschnitt), m_utf8),
+                           kodieren(ohne_leerzeichen(f.schluessel), m_utf8)});
+    }
+    std::vector<std::string> gesehen;     // sections met so far, of the asked names
+    const std::string* aktuell = nullptr; // the asked section being read in its first occurrence
+    std::string_view zeile;
+    while (leser.naechste(zeile)) {
+        // Most lines of a long file are entries of sections nobody asked for: for them only
+        // the test for a header is needed.
+        if (!aktuell && ohne_leerzeichen(zeile).substr(0, 1) != "[")
+            continue;
+        if (const auto n = abschnittsname(zeile)) {
+            aktuell = nullptr;
+            for (const Gesucht& g : gesucht) {
+                if (!gleich_ohne_case(*n, g.abschnitt, m_utf8))
+                    continue;
+                const bool schon =
+                    std::any_of(gesehen.begin(), gesehen.end(), [&](const std::string& name) {
+                        return gleich_ohne_case(name, g.abschnitt, m_utf8);
+                    });
+                if (!schon) {
+                    gesehen.push_back(g.abschnitt);
+                    aktuell = &g.abschnitt;
+                }
+                break;
+            }
+            continue;
         }
-        zahl = zahl * 10 + ziffer;
+        const auto e = aktuell ? eintrag(zeile) : std::nullopt;
+        if (!e)
+            continue;
+        for (std::size_t i = 0; i < gesucht.size(); ++i) {
+            if (!m_werte[i] && gleich_ohne_case(gesucht[i].abschnitt, *aktuell, m_utf8) &&
+                gleich_ohne_case(e->schluessel, gesucht[i].schluessel, m_utf8))
+                m_werte[i] = std::string(e->wert);
+        }
     }
-    return negativ ? -zahl : zahl;
+    if (leser.fehler()) {
+        m_zustand = Dateizustand::nicht_lesbar;
+        std::fill(m_werte.begin(), m_werte.end(), std::nullopt);
+    }
+}
+
+std::string Profilauszug::text(std::size_t frage, std::string_view vorgabe,
+                               std::size_t platz) const {
+    return als_text(m_werte.at(frage), m_utf8, vorgabe, platz);
+}
+
+long long Profilauszug::zahl(std::size_t frage, long long vorgabe) const {
+    return als_zahl(m_werte.at(frage), vorgabe);
 }
 
 bool profil_schreiben(const fs::path& datei, std::string_view abschnitt,

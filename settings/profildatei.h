@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +44,32 @@ std::string profil_text_lesen(const std::filesystem::path& datei, std::string_vi
 long long profil_zahl_lesen(const std::filesystem::path& datei, std::string_view abschnitt,
                             std::string_view schluessel, long long vorgabe,
                             Dateizustand* zustand = nullptr);
+
+// Several values of one file from a single read: the file is read whole once, as
+// profil_pruefen reads it, and the value of every asked key is kept by the rules of
+// profil_text_lesen (the first section of the name, in it the first entry of the key). For a
+// program that needs a handful of keys at start-up, however long the file.
+class Profilauszug {
+public:
+    struct Frage {
+        std::string_view abschnitt;
+        std::string_view schluessel;
+    };
+
+    Profilauszug(const std::filesystem::path& datei, std::initializer_list<Frage> fragen);
+
+    // What reading the file found; every value is the default unless the file was lesbar.
+    Dateizustand zustand() const { return m_zustand; }
+    // The value of the asked key number frage (counted from 0 in the order asked), as
+    // profil_text_lesen and profil_zahl_lesen give it.
+    std::string text(std::size_t frage, std::string_view vorgabe, std::size_t platz) const;
+    long long zahl(std::size_t frage, long long vorgabe) const;
+
+private:
+    Dateizustand m_zustand = Dateizustand::lesbar;
+    bool m_utf8 = false;
+    std::vector<std::optional<std::string>> m_werte; // raw, in the file's encoding
+};
 
 using Eintraege = std::vector<std::pair<std::string, std::string>>;
 

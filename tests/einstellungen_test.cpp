@@ -1,10 +1,12 @@
 #include "settings/einstellungen.h"
 
 #include "settings/Speicher.h"
+#include "tests/support/Fehlerdateisystem.h"
 #include "tests/support/Testordner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -103,6 +105,31 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Masse,
                                          Massenfall{"gesamtmasse=42001\r\n", "42001", true},
                                          Massenfall{"", "5", true},
                                          Massenfall{"gesamtmasse=40.000\r\n", "40", true}));
+
+// However long the file, loading opens it once and reads it once: a system.ini that a user
+// filled with sections of his own costs one read at every start, not one per key.
+TEST_F(Laden, LiestDieDateiEinmal) {
+    std::string inhalt;
+    for (int i = 0; i < 2000; ++i)
+        inhalt += "[Fremd" + std::to_string(i) + "]\r\nschluessel=wert\r\n";
+    inhalt += "[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n"
+              "[Fenster]\r\ntop=2040\r\nleft=1920\r\n";
+    datei_schreiben(ordner / "system.ini", inhalt);
+
+    Fehlerdateisystem dateien;
+    const Profilauszug systemini = systemini_lesen(ordner.pfad());
+    EXPECT_EQ(systemini.zustand(), Dateizustand::lesbar);
+    int meldungen = 0;
+    variablen_laden(systemini, speicher, [&](const Ladehinweis&) { ++meldungen; });
+
+    EXPECT_EQ(std::count(dateien.schritte().begin(), dateien.schritte().end(), "oeffnen"), 1);
+    EXPECT_EQ(dateien.gelesen(), inhalt.size());
+    EXPECT_EQ(meldungen, 0);
+    EXPECT_EQ(speicher.glycerindichte, "1,26");
+    EXPECT_EQ(speicher.gesamtmasse, "40000");
+    EXPECT_EQ(speicher.oben, "2040");
+    EXPECT_EQ(speicher.links, "1920");
+}
 
 TEST_F(Laden, MeldungenInDerReihenfolgeDerSchluessel) {
     EXPECT_EQ(laden("[Fenster]\r\ntop=1\r\n"),

@@ -236,7 +236,56 @@ TEST(Lesezustand, SagtWarumEineDateiNichtGelesenWurde) {
         EXPECT_EQ(profil_zahl_lesen(pfad(f.name), "Setup", "gesamtmasse", 5, &zustand),
                   gut ? 40000 : 5);
         EXPECT_EQ(zustand, f.zustand);
+        const Profilauszug auszug(pfad(f.name), {{"Setup", "gesamtmasse"}});
+        EXPECT_EQ(auszug.zustand(), f.zustand);
+        EXPECT_EQ(auszug.zahl(0, 5), gut ? 40000 : 5);
+        EXPECT_EQ(auszug.text(0, "v", 25), gut ? "40000" : "v");
     }
+}
+
+// Several keys from one read give what the readers of one key give, by the same rules: the first
+// section of a name, the first entry of a key, names without regard to case and blanks, the
+// file's encoding, values cut to the room given.
+TEST_F(Profildatei, AuszugGibtJedemSchluesselWasSeinEinzelnesLesenGibt) {
+    const std::vector<std::string> dateien = {
+        beispiel,
+        "[SETUP]\r\n  GlycerinDichte  =   1260  \r\n[fenster]\r\nTop=2040\r\n",
+        // The second section of a name and the second entry of a key do not count.
+        "[Setup]\r\ngesamtmasse=1\r\ngesamtmasse=2\r\n[Fenster]\r\ntop=3\r\n"
+        "[Setup]\r\nglycerindichte=4\r\n[Fenster]\r\nleft=5\r\n",
+        // The keys asked for, in sections nobody asked for, first; comments, empty values.
+        "[Andere]\r\ntop=9\r\nglycerindichte=9\r\n[Fenster]\r\n; left=7\r\nleft=\r\n"
+        "top = -12x\r\n[ Setup ]\r\nglycerindichte=123456789012345678901234567890\r\n",
+        "\xEF\xBB\xBF[Setup]\r\nglycerindichte=1260\r\nK\xC3\xA4se=\xC3\xBC\r\n",
+        "[Setup]\nK\xE4se=Gr\xFC\xDF\x65\n[Fenster]\ntop=99999999999999999999\nleft=+8",
+        "",
+    };
+    const std::vector<Profilauszug::Frage> fragen = {
+        {"Setup", "glycerindichte"}, {"setup", "GESAMTMASSE"}, {"Fenster", "top"},
+        {" Fenster ", "left"},       {"Setup", "K\xC3\xA4se"}, {"Fehlt", "top"}};
+    for (std::size_t d = 0; d < dateien.size(); ++d) {
+        SCOPED_TRACE(d);
+        datei_schreiben(datei, dateien[d]);
+        const Profilauszug auszug(
+            datei, {fragen[0], fragen[1], fragen[2], fragen[3], fragen[4], fragen[5]});
+        EXPECT_EQ(auszug.zustand(), profil_pruefen(datei));
+        for (std::size_t i = 0; i < fragen.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& [abschnitt, schluessel] = fragen[i];
+            for (std::size_t platz : {std::size_t{25}, std::size_t{3}}) {
+                EXPECT_EQ(auszug.text(i, "vorgabe", platz),
+                          profil_text_lesen(datei, abschnitt, schluessel, "vorgabe", platz));
+            }
+            EXPECT_EQ(auszug.zahl(i, 5), profil_zahl_lesen(datei, abschnitt, schluessel, 5));
+        }
+    }
+    // Spot checks that the comparison above compares real values.
+    datei_schreiben(datei, dateien[2]);
+    const Profilauszug auszug(datei, {fragen[1], fragen[2], fragen[3], fragen[0]});
+    EXPECT_EQ(auszug.zahl(0, 5), 1);
+    EXPECT_EQ(auszug.zahl(1, 5), 3);
+    EXPECT_EQ(auszug.text(2, "v", 25), "v");
+    EXPECT_EQ(auszug.text(3, "v", 25), "v");
 }
 
 // A file the program cannot read as a profile file is not replaced by one it made up.
