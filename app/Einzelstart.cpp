@@ -3,14 +3,22 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+
+#ifdef _WIN32
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#ifdef _WIN32
 #include <windows.h>
 #else
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -74,6 +82,23 @@ Sperre sperre_nehmen(const QString& name, std::intptr_t& griff) {
 void sperre_freigeben(std::intptr_t griff) {
     ::close(static_cast<int>(griff));
 }
+
+// The address of the folder's socket beside its lock file; nothing when the path is too long
+// for a socket address.
+std::optional<sockaddr_un> socketadresse(const QString& name) {
+    const QByteArray datei =
+        QFile::encodeName(QDir::temp().filePath(name + QStringLiteral(".socket")));
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(datei.size()) >= sizeof adresse.sun_path)
+        return std::nullopt;
+    std::memcpy(adresse.sun_path, datei.constData(), static_cast<std::size_t>(datei.size()));
+    return adresse;
+}
+
+const sockaddr* als_adresse(const sockaddr_un& adresse) {
+    return reinterpret_cast<const sockaddr*>(&adresse);
+}
 #endif
 
 } // namespace
@@ -83,6 +108,14 @@ Einzelstart::Einzelstart(const std::filesystem::path& verzeichnis, QObject* elte
     , m_name(QStringLiteral("karvolen-") + QString::fromLatin1(ordnerschluessel(verzeichnis))) {}
 
 Einzelstart::~Einzelstart() {
+#ifndef _WIN32
+    if (m_hoerer >= 0) {
+        delete m_melder;
+        ::close(m_hoerer);
+        if (const auto adresse = socketadresse(m_name))
+            ::unlink(adresse->sun_path);
+    }
+#endif
     if (m_sperre)
         sperre_freigeben(*m_sperre);
 }
@@ -101,12 +134,17 @@ bool Einzelstart::alsErsterStarten() {
         break;
     }
 
+    zuhoeren();
+    return true;
+}
+
+#ifdef _WIN32
+void Einzelstart::zuhoeren() {
     // Only the holder of the lock listens; a socket left by a killed program is removed first.
     QLocalServer::removeServer(m_name);
     m_server = new QLocalServer(this);
     connect(m_server, &QLocalServer::newConnection, this, &Einzelstart::anfrageLesen);
     m_server->listen(m_name);
-    return true;
 }
 
 void Einzelstart::anfrageLesen() {
@@ -129,3 +167,64 @@ bool Einzelstart::laufendesNachVorne() const {
     verbindung.disconnectFromServer();
     return gesendet;
 }
+#else
+void Einzelstart::zuhoeren() {
+    const auto adresse = socketadresse(m_name);
+    if (!adresse)
+        return; // the program runs alone all the same; a later start just cannot fetch it
+    const int hoerer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (hoerer < 0)
+        return;
+    // Only the holder of the lock listens; a socket left by a killed program is removed first.
+    ::unlink(adresse->sun_path);
+    if (::bind(hoerer, als_adresse(*adresse), sizeof *adresse) != 0 || ::listen(hoerer, 4) != 0) {
+        ::close(hoerer);
+        return;
+    }
+    m_hoerer = hoerer;
+    m_melder = new QSocketNotifier(hoerer, QSocketNotifier::Read, this);
+    connect(m_melder, &QSocketNotifier::activated, this, &Einzelstart::anfrageLesen);
+}
+
+void Einzelstart::anfrageLesen() {
+    for (;;) {
+        const int verbindung = ::accept4(m_hoerer, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (verbindung < 0)
+            return;
+        // The request arrives after the connection; the connection is read when it is there and
+        // goes when the other side has closed it or sent more than the request.
+        auto* lesen = new QSocketNotifier(verbindung, QSocketNotifier::Read, this);
+        connect(lesen, &QObject::destroyed, [verbindung] { ::close(verbindung); });
+        auto gelesen = std::make_shared<QByteArray>();
+        connect(lesen, &QSocketNotifier::activated, this, [this, lesen, verbindung, gelesen] {
+            char puffer[sizeof anfrage];
+            const ssize_t n = ::read(verbindung, puffer, sizeof puffer);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                return;
+            if (n > 0)
+                gelesen->append(puffer, n);
+            if (n > 0 && gelesen->size() < qsizetype(sizeof anfrage - 1))
+                return;
+            if (*gelesen == anfrage)
+                emit nachVorneGewuenscht();
+            lesen->setEnabled(false);
+            lesen->deleteLater();
+        });
+    }
+}
+
+bool Einzelstart::laufendesNachVorne() const {
+    const auto adresse = socketadresse(m_name);
+    if (!adresse)
+        return false;
+    const int verbindung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (verbindung < 0)
+        return false;
+    const std::size_t laenge = sizeof anfrage - 1;
+    const bool gesendet =
+        ::connect(verbindung, als_adresse(*adresse), sizeof *adresse) == 0 &&
+        ::send(verbindung, anfrage, laenge, MSG_NOSIGNAL) == static_cast<ssize_t>(laenge);
+    ::close(verbindung);
+    return gesendet;
+}
+#endif

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLocalServer;
+class QSocketNotifier;
 
 // One program folder has one running program: two copies logging in the same second would
 // replace each other's record. The first start takes a lock named after the folder (outside
@@ -33,9 +34,17 @@ signals:
     void nachVorneGewuenscht();
 
 private:
+    void zuhoeren();
     void anfrageLesen();
 
     QString m_name; // of the lock file and the local socket, from the folder's path
     std::optional<std::intptr_t> m_sperre; // the held lock, the platform's own handle
+#ifdef _WIN32
     QLocalServer* m_server = nullptr;
+#else
+    // A Unix socket of our own rather than Qt Network's local server: a start then loads no
+    // network library.
+    int m_hoerer = -1;
+    QSocketNotifier* m_melder = nullptr;
+#endif
 };
