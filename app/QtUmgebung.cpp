@@ -1,5 +1,7 @@
 #include "app/QtUmgebung.h"
 
+#include "app/zusatzfenster.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -14,8 +16,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -153,8 +153,11 @@ std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString&
 }
 
 bool QtDialoge::druckdialog(QWidget* eltern, QPrinter& drucker) {
-    QPointer<QPrintDialog> box = new QPrintDialog(&drucker, eltern);
-    box->setWindowTitle(QStringLiteral("Drucken"));
+    // Qt's print dialog comes with the batch window's module, which is loaded when it prints.
+    const Zusatzfenster* zusatz = zusatzfenster(*this, eltern);
+    if (!zusatz)
+        return false;
+    QPointer<QDialog> box = zusatz->druckdialog(eltern, drucker);
     return ausfuehren(box) == QDialog::Accepted;
 }
 

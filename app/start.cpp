@@ -2,14 +2,13 @@
 
 #include "app/info_fenster.h"
 #include "app/version_fenster.h"
+#include "app/zusatzfenster.h"
 #include "calc/protokoll.h"
 #include "settings/einstellungen.h"
 #include "windows/Bausteine.h"
 #include "windows/Pfadtext.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
-#include "windows/Verlaufsfenster.h"
-#include "windows/chargen_fenster.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -325,7 +324,8 @@ void start::produktionKlick() {
 }
 
 void start::verlaufKlick() {
-    kindOeffnen([this] { return new Verlaufsfenster(m_umgebung); });
+    if (const Zusatzfenster* zusatz = zusatzfenster(m_umgebung.dialoge, this))
+        kindOeffnen([this, zusatz] { return zusatz->verlauf(m_umgebung); });
 }
 
 void start::glycerinsetupKlick() {
@@ -337,7 +337,8 @@ void start::ueberKlick() {
 }
 
 void start::chargenKlick() {
-    kindOeffnen([this] { return new chargen_fenster(m_umgebung); });
+    if (const Zusatzfenster* zusatz = zusatzfenster(m_umgebung.dialoge, this))
+        kindOeffnen([this, zusatz] { return zusatz->chargen(m_umgebung); });
 }
 
 void start::versionKlick() {

@@ -89,8 +89,14 @@ xsitzung_starten() {
     fi
 }
 
+# The program and, where there is one, its module with the history and batch windows.
 programm_kopieren() {
-    cp "$(readlink -f "$1")" "$ordner/karvolen"
+    local programm
+    programm=$(readlink -f "$1")
+    cp "$programm" "$ordner/karvolen"
+    if [ -f "$(dirname "$programm")/libkarvolen_zusatz.so" ]; then
+        cp "$(dirname "$programm")/libkarvolen_zusatz.so" "$ordner/"
+    fi
 }
 
 # The id of the one visible window whose title is exactly $1, once it is there (else fails).

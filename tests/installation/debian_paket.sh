@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks what it holds: the program and its
-# shipped files and nothing else, all root's; the default settings the build folder starts
+# Builds the Debian package from the build folder and checks what it holds: the program, its
+# module and its shipped files and nothing else, all root's; the default settings the build folder starts
 # with; a menu entry that desktop-file-validate accepts and that starts /usr/bin/karvolen; the
 # icon as SVG and as 48 px PNG; Depends naming the Qt 6 libraries the program links and the
 # platform plugins it loads; and that apt can install it.
@@ -25,6 +25,7 @@ deb="$ordner/paket/karvolen_${version}_$(dpkg --print-architecture).deb"
 
 # Contents: exactly these files (folders aside), owned by root.
 erwartet=(./usr/bin/karvolen
+    ./usr/lib/karvolen/libkarvolen_zusatz.so
     ./usr/share/applications/karvolen.desktop
     ./usr/share/icons/hicolor/48x48/apps/karvolen.png
     ./usr/share/icons/hicolor/scalable/apps/karvolen.svg
@@ -51,7 +52,10 @@ beschreibung=$(feld Description)
 grep -q 'Biodiesel' <<<"$beschreibung" || falsch "Description: $beschreibung"
 grep -q 'biodiesel' <<<"$beschreibung" || falsch "Description has no English part: $beschreibung"
 abhaengig=$(feld Depends)
-for paket in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
+# (libqt6charts6, libqt6sql6 and libqt6printsupport6 for the module with the history and batch
+# windows.)
+for paket in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6sql6 libqt6printsupport6 \
+    libc6 libstdc++6; do
     # Found by dpkg-shlibdeps, so with the version the program was built against.
     grep -Eq "(^|, )${paket//+/\\+} \(>= [0-9]" <<<"$abhaengig" || falsch "Depends lacks $paket: $abhaengig"
 done
@@ -83,9 +87,12 @@ rsvg-convert -w 16 -h 16 -o "$ordner/klein.png" "$wurzel/usr/share/icons/hicolor
     falsch "the SVG cannot be drawn"
 
 # A program that still looks for libraries in the build folder works only on this machine.
-if readelf -d "$wurzel/usr/bin/karvolen" | grep -E 'R(UN)?PATH'; then
-    falsch "the installed program carries a library path"
-fi
+modul="$wurzel/usr/lib/karvolen/libkarvolen_zusatz.so"
+for datei in "$wurzel/usr/bin/karvolen" "$modul"; do
+    if [ -f "$datei" ] && readelf -d "$datei" | grep -E 'R(UN)?PATH'; then
+        falsch "the installed $(basename "$datei") carries a library path"
+    fi
+done
 
 # apt resolves the package as it would install it (a simulation, nothing changes).
 if ! apt-get -s -o Debug::NoLocking=1 install "$deb" >"$ordner/apt.txt" 2>&1 ||

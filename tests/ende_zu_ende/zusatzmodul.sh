@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The history and batch windows come from the program's module: a start maps none of the
+# libraries only they need (Qt Charts, Qt SQL, Qt PrintSupport); the first "Verlauf" loads the
+# module and opens the window. Without the module beside the program, the key gives a message
+# that names the missing file, and the main window stays as it was.
+#   zusatzmodul.sh PROGRAM [WINDOW_MANAGER|ohne]
+source "$(dirname "$0")/xsitzung.sh"
+xsitzung_starten "${2:-}"
+programm_kopieren "$1"
+[ -f "$ordner/libkarvolen_zusatz.so" ] || fehler "no module beside $1"
+printf '[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n[Fenster]\r\ntop=1500\r\nleft=1500\r\n' \
+    >"$ordner/system.ini"
+
+zusatzbibliotheken() { # the libraries of the module mapped into the program, one per line
+    grep -oE 'lib(karvolen_zusatz|Qt6Charts|Qt6Sql|Qt6PrintSupport)\.so[.0-9]*' \
+        "/proc/$programm_pid/maps" | sed 's/\.so.*//' | sort -u || true
+}
+
+programm_starten
+[ -z "$(zusatzbibliotheken)" ] || fehler "a start maps $(zusatzbibliotheken | tr '\n' ' ')"
+xdotool key v
+verlauf=$(fenster_warten Verlauf)
+[ "$(zusatzbibliotheken | tr '\n' ' ')" = "libQt6Charts libQt6PrintSupport libQt6Sql libkarvolen_zusatz " ] ||
+    fehler "with the history open: $(zusatzbibliotheken | tr '\n' ' ')"
+fokus_warten "$verlauf"
+xdotool key Escape
+verschwinden_warten "$verlauf"
+fokus_warten "$hauptfenster"
+xdotool key b
+ende_warten
+
+# The same program without its module.
+rm "$ordner/libkarvolen_zusatz.so"
+programm_starten
+xdotool key c
+box=$(fenster_warten 'Fehler !')
+fokus_warten "$box"
+[ -z "$(xdotool search --onlyvisible --name '^Chargen$' 2>/dev/null || true)" ] ||
+    fehler "a batch window opened without the module"
+xdotool key Return
+verschwinden_warten "$box"
+xwininfo -id "$hauptfenster" | grep -q IsViewable || fehler "the main window went away"
+[ -n "$fenstermanager" ] || xdotool windowfocus --sync "$hauptfenster"
+fokus_warten "$hauptfenster"
+xdotool key b
+ende_warten
+echo "ok${fenstermanager:+ ($fenstermanager)}: the module loads at the first history window, and its absence is told"
