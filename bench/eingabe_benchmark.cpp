@@ -154,10 +154,3 @@ BENCHMARK(FfaEnterBisErgebnis)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}

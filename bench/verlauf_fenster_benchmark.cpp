@@ -6,7 +6,6 @@
 #include "tests/support/TestUmgebung.h"
 #include "windows/Verlaufsfenster.h"
 
-#include <QApplication>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -40,10 +39,3 @@ void VerlaufsfensterOeffnen(benchmark::State& state) {
 BENCHMARK(VerlaufsfensterOeffnen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
