@@ -6,6 +6,7 @@
 #include "tests/support/TestUmgebung.h"
 #include "windows/Verlaufsfenster.h"
 
+#include <QCoreApplication>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>

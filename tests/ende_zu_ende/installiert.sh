@@ -63,7 +63,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 exec 3> >(cat >"$ordner/display")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 warten_auf 10 test -s "$ordner/display" || scheitern "Xvfb did not start"
