@@ -6,8 +6,9 @@
 
 namespace {
 
-// Where the module is looked for, and what a failed load says.
-TEST(Zusatzmodul, WirdImErstenOrtGesuchtDerEsHat) {
+// What a failed load says. (The module itself takes the program's own code from the program, so
+// only the real program loads it: tests/ende_zu_ende/zusatzmodul.sh.)
+TEST(Zusatzmodul, OhneModulSagtDerLaderWarum) {
     Testordner leer;
     Testordner kaputt;
     datei_schreiben(kaputt.pfad() / zusatzmodul_name().toStdString(), "kein Modul");
@@ -20,14 +21,6 @@ TEST(Zusatzmodul, WirdImErstenOrtGesuchtDerEsHat) {
     EXPECT_EQ(zusatzmodul_laden({leer.pfad(), kaputt.pfad()}, fehler), nullptr);
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_FALSE(fehler.contains(QStringLiteral("fehlt"))) << fehler.toStdString();
-
-    // The built module, behind a folder without it: its makers, every one of them.
-    const Zusatzfenster* zusatz =
-        zusatzmodul_laden({leer.pfad(), std::filesystem::path(KARVOLEN_ZUSATZ_ORDNER)}, fehler);
-    ASSERT_NE(zusatz, nullptr) << fehler.toStdString();
-    EXPECT_NE(zusatz->verlauf, nullptr);
-    EXPECT_NE(zusatz->chargen, nullptr);
-    EXPECT_NE(zusatz->druckdialog, nullptr);
 }
 
 TEST(Zusatzmodul, LiegtNebenDemProgrammOderInstalliertUnterLib) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The history and batch windows come from the program's module: a start maps none of the
 # libraries only they need (Qt Charts, Qt SQL, Qt PrintSupport); the first "Verlauf" loads the
-# module and opens the window. Without the module beside the program, the key gives a message
-# that names the missing file, and the main window stays as it was.
+# module and opens the window. The module is also found where an installed program keeps it
+# (lib/karvolen beside the program's folder). Without any module, the key gives a message that
+# names the missing file, and the main window stays as it was.
 #   zusatzmodul.sh PROGRAM [WINDOW_MANAGER|ohne]
 source "$(dirname "$0")/xsitzung.sh"
 xsitzung_starten "${2:-}"
@@ -29,8 +30,21 @@ fokus_warten "$hauptfenster"
 xdotool key b
 ende_warten
 
-# The same program without its module.
-rm "$ordner/libkarvolen_zusatz.so"
+# The module where an installed program has it: the batch window opens from there.
+mkdir -p "$arbeit/lib/karvolen"
+mv "$ordner/libkarvolen_zusatz.so" "$arbeit/lib/karvolen/"
+programm_starten
+xdotool key c
+chargen=$(fenster_warten Chargen)
+fokus_warten "$chargen"
+xdotool key Escape
+verschwinden_warten "$chargen"
+fokus_warten "$hauptfenster"
+xdotool key b
+ende_warten
+
+# The same program without any module.
+rm "$arbeit/lib/karvolen/libkarvolen_zusatz.so"
 programm_starten
 xdotool key c
 box=$(fenster_warten 'Fehler !')
