@@ -1,5 +1,7 @@
 #include "app/zusatzfenster.h"
 
+#include "windows/Pfadtext.h"
+
 #include <QFile>
 #include <QLibrary>
 
@@ -19,13 +21,7 @@ const Zusatzfenster* zusatzmodul_laden(const std::vector<std::filesystem::path>&
                                        QString& fehler) {
     fehler = QStringLiteral("Die Datei '%1' fehlt.").arg(zusatzmodul_name());
     for (const auto& ort : orte) {
-#ifdef _WIN32
-        const QString pfad =
-            QString::fromStdWString(ort.wstring()) + QLatin1Char('/') + zusatzmodul_name();
-#else
-        const QString pfad = QFile::decodeName(QByteArray::fromStdString(ort.string())) +
-                             QLatin1Char('/') + zusatzmodul_name();
-#endif
+        const QString pfad = pfadtext(ort) + QLatin1Char('/') + zusatzmodul_name();
         if (!QFile::exists(pfad))
             continue;
         // A loaded library stays loaded when the object goes: the windows' code lives in it.
