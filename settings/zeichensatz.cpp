@@ -81,7 +81,11 @@ std::string utf8_zu_cp1252(std::string_view text) {
                 break;
             z = (z << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
         }
-        if (j - i != static_cast<std::size_t>(folgebytes) + 1) {
+        // A character in more bytes than it needs (0xC0 0x8A for a line feed), a surrogate or a
+        // value beyond Unicode is no UTF-8 either.
+        constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
+        if (j - i != static_cast<std::size_t>(folgebytes) + 1 || z < kleinster[folgebytes] ||
+            (z >= 0xD800 && z <= 0xDFFF) || z > 0x10FFFF) {
             bytes += '?';
             i = j;
             continue;

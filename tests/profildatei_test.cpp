@@ -154,6 +154,16 @@ TEST_F(Profildatei, ZeilenumbruchImWertWirdZumLeerzeichen) {
     EXPECT_EQ(profil_text_lesen(datei, "Fenster", "top", "", 25), "2040");
 }
 
+// Overlong and surrogate forms are no UTF-8: "\xC0\x8A" is no line feed in disguise that would
+// break the line in a Windows-1252 file, but one character that cannot be written, like any other.
+TEST_F(Profildatei, KeinZeilenumbruchAusFalschemUtf8) {
+    datei_schreiben(datei, beispiel);
+    ASSERT_TRUE(profil_text_schreiben(datei, "Setup", "gesamtmasse",
+                                      "1\xC0\x8A[Fenster]\xE0\x80\x8Atop=0\xED\xA0\x80!"));
+    EXPECT_EQ(profil_text_lesen(datei, "Setup", "gesamtmasse", "", 100), "1?[Fenster]?top=0?!");
+    EXPECT_EQ(profil_text_lesen(datei, "Fenster", "top", "", 25), "2040");
+}
+
 TEST_F(Profildatei, SchreibgeschuetzteDateiBleibtUnveraendert) {
     datei_schreiben(datei, beispiel);
     schreibschutz(datei);
