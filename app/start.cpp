@@ -406,4 +406,9 @@ void start::closeEvent(QCloseEvent* ereignis) {
 void start::showEvent(QShowEvent* ereignis) {
     m_position.beimZeigen(*this);
     QMainWindow::showEvent(ereignis);
+    // The window keeps its size, so its layout never changes once shown. Held at the place the
+    // layout gave it, the time label repaints itself alone at each new second instead of having
+    // the whole window laid out again.
+    if (m_zeit->minimumSize() != m_zeit->maximumSize())
+        m_zeit->setFixedSize(m_zeit->size());
 }

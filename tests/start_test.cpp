@@ -616,6 +616,37 @@ TEST_F(Hauptfenster, UhrWachtNurZumSekundenwechselAuf) {
     EXPECT_EQ(gezeigt.size(), ticks.count()) << gezeigt.join(' ').toStdString();
 }
 
+// A new second repaints the time and lays nothing out again: the window looks as before, and
+// the idle program does not rearrange its window once a second.
+TEST_F(Hauptfenster, NeueSekundeLegtDasFensterNichtNeuAus) {
+    starten();
+    auto* zeit = haupt->findChild<QLabel*>(QStringLiteral("Label2"));
+    QCoreApplication::sendPostedEvents();
+    std::vector<QRect> vorher;
+    const auto kinder = haupt->findChildren<QWidget*>();
+    for (QWidget* w : kinder)
+        vorher.push_back(w->geometry());
+
+    struct Zaehler : QObject {
+        int anordnungen = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            anordnungen += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } zaehler;
+    qApp->installEventFilter(&zaehler);
+    for (const char* text : {"23:59:59", "0:00:00", "12:34:56"}) {
+        u.uhr.zeit_text = QString::fromLatin1(text);
+        QTRY_COMPARE_WITH_TIMEOUT(zeit->text(), u.uhr.zeit_text, 2000);
+        QCoreApplication::sendPostedEvents();
+    }
+    qApp->removeEventFilter(&zaehler);
+
+    EXPECT_EQ(zaehler.anordnungen, 0);
+    for (qsizetype i = 0; i < kinder.size(); ++i)
+        EXPECT_EQ(kinder[i]->geometry(), vorher[static_cast<std::size_t>(i)]) << kinder[i]->objectName().toStdString();
+}
+
 TEST_F(Hauptfenster, BeendenUeberMenueUndRahmenSpeichertDiePosition) {
     for (int weg = 0; weg < 2; ++weg) {
         starten();
