@@ -1,4 +1,5 @@
 #include "app/Einzelstart.h"
+#include "app/Programmstil.h"
 #include "app/QtUmgebung.h"
 #include "app/anfang.h"
 #include "app/start.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setStyle(new Programmstil);
     QApplication::setApplicationName(QStringLiteral("Karvolen"));
     // The desktop matches the windows with the menu entry karvolen.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("karvolen"));

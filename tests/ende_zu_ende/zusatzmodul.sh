@@ -3,7 +3,8 @@
 # libraries only they need (Qt Charts, Qt SQL, Qt PrintSupport); the first "Verlauf" loads the
 # module and opens the window. The module is also found where an installed program keeps it
 # (lib/karvolen beside the program's folder). Without any module, the key gives a message that
-# names the missing file, and the main window stays as it was.
+# names the missing file, and the main window stays as it was. A start shows no picture, so it
+# loads none of Qt's image-format plugins either.
 #   zusatzmodul.sh PROGRAM [WINDOW_MANAGER|ohne]
 source "$(dirname "$0")/xsitzung.sh"
 xsitzung_starten "${2:-}"
@@ -17,8 +18,13 @@ zusatzbibliotheken() { # the libraries of the module mapped into the program, on
         "/proc/$programm_pid/maps" | sed 's/\.so.*//' | sort -u || true
 }
 
+bildformate() { # the image-format plugins mapped into the program
+    grep -oE 'imageformats/lib[a-z0-9]+\.so' "/proc/$programm_pid/maps" | sort -u || true
+}
+
 programm_starten
 [ -z "$(zusatzbibliotheken)" ] || fehler "a start maps $(zusatzbibliotheken | tr '\n' ' ')"
+[ -z "$(bildformate)" ] || fehler "a start loads $(bildformate | tr '\n' ' ')"
 xdotool key v
 verlauf=$(fenster_warten Verlauf)
 [ "$(zusatzbibliotheken | tr '\n' ' ')" = "libQt6Charts libQt6PrintSupport libQt6Sql libkarvolen_zusatz " ] ||
