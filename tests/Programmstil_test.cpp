@@ -51,6 +51,8 @@ TEST(Programmstil, ErweiterungsknopfLiestSeinBildErstBeimZeichnen) {
     ASSERT_FALSE(erwartet.isNull());
     EXPECT_EQ(bild.convertToFormat(QImage::Format_ARGB32),
               erwartet.convertToFormat(QImage::Format_ARGB32));
+    // The counting style refers to this test's counter: it goes with the test.
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 } // namespace
