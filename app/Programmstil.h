@@ -3,8 +3,8 @@
 #include <QProxyStyle>
 
 // The program's style: the platform's own, except that the icons of the extension buttons are
-// only read when one is drawn. Every menu bar makes such a button at once (it shows only when
-// the menus do not fit, which in the main window they always do), and reading its pictures
+// only read when one is drawn. Every menu bar makes such a button at once, though it shows only
+// when the menus do not fit (in the main window they always fit), and reading its pictures
 // makes Qt load every image format it has a plugin for.
 class Programmstil : public QProxyStyle {
 public:
