@@ -32,7 +32,8 @@ private:
 // A menu bar makes its extension button at once; its picture is read the first time it is
 // drawn, once, and it is the picture of the style underneath.
 TEST(Programmstil, ErweiterungsknopfLiestSeinBildErstBeimZeichnen) {
-    int anfragen = 0;
+    // The style stays the application's after the test: the counter it refers to outlives it.
+    static int anfragen = 0;
     QApplication::setStyle(new Programmstil(new Zaehlstil(anfragen)));
     QMenuBar leiste;
     auto* knopf = leiste.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
@@ -51,8 +52,6 @@ TEST(Programmstil, ErweiterungsknopfLiestSeinBildErstBeimZeichnen) {
     ASSERT_FALSE(erwartet.isNull());
     EXPECT_EQ(bild.convertToFormat(QImage::Format_ARGB32),
               erwartet.convertToFormat(QImage::Format_ARGB32));
-    // The counting style refers to this test's counter: it goes with the test.
-    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 } // namespace
