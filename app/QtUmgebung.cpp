@@ -1,6 +1,7 @@
 #include "app/QtUmgebung.h"
 
-#include "app/zusatzfenster.h"
+#include "app/Journallader.h"
+#include "windows/Journal.h"
 
 #include <QApplication>
 #include <QDate>
@@ -153,11 +154,11 @@ std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString&
 }
 
 bool QtDialoge::druckdialog(QWidget* eltern, QPrinter& drucker) {
-    // Qt's print dialog comes with the batch window's module, which is loaded when it prints.
-    const Zusatzfenster* zusatz = zusatzfenster(*this, eltern);
-    if (!zusatz)
+    // Qt's print dialog comes with the journal plugin, which is loaded when a window prints.
+    Journal* plugin = journal(*this, eltern);
+    if (!plugin)
         return false;
-    QPointer<QDialog> box = zusatz->druckdialog(eltern, drucker);
+    QPointer<QDialog> box = plugin->druckdialog(eltern, drucker);
     return ausfuehren(box) == QDialog::Accepted;
 }
 

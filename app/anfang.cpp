@@ -34,7 +34,7 @@ std::nullptr_t anfang::abbrechen(const Ablageergebnis& ergebnis) {
 }
 
 std::unique_ptr<start> anfang::starten(const std::filesystem::path& programmordner,
-                                       const Umgebungswerte& werte) {
+                                       const Ordnervariablen& werte) {
     const Ablageergebnis ergebnis = ablage_einrichten(programmordner, werte);
     if (ergebnis.fehler != Ablagefehler::keiner)
         return abbrechen(ergebnis);

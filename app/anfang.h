@@ -19,7 +19,7 @@ public:
     // (settings/ablage.h), and puts that into the environment; when no usable place is found,
     // the program ends after one critical message. Then starts as below.
     std::unique_ptr<start> starten(const std::filesystem::path& programmordner,
-                                   const Umgebungswerte& werte);
+                                   const Ordnervariablen& werte);
 
     // The shown main window, or nothing when the program must end at once. The files are where
     // the environment says.

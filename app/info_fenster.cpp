@@ -1,10 +1,10 @@
 #include "app/info_fenster.h"
 
 #include "app/Herausgeber.h"
+#include "pfade/pfadtext.h"
 #include "settings/einstellungen.h"
-#include "windows/Bausteine.h"
-#include "windows/Pfadtext.h"
 #include "windows/Verweis.h"
+#include "windows/bausteine.h"
 
 #include <QGridLayout>
 #include <QLabel>

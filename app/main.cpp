@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     // Where the settings live is known before anything is written; each user of an installed
     // program has settings of their own.
     const std::filesystem::path ordner = programmordner();
-    const Umgebungswerte werte = umgebungswerte_lesen();
+    const Ordnervariablen werte = ordnervariablen_lesen();
     const Ablageergebnis lage = ablage_bestimmen(ordner, werte);
     Einzelstart einzelstart(lage.fehler == Ablagefehler::keiner ? lage.ablage.einstellungen
                                                                 : ordner);

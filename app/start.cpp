@@ -1,14 +1,15 @@
 #include "app/start.h"
 
+#include "app/Journallader.h"
 #include "app/info_fenster.h"
 #include "app/version_fenster.h"
-#include "app/zusatzfenster.h"
 #include "calc/protokoll.h"
+#include "pfade/pfadtext.h"
 #include "settings/einstellungen.h"
-#include "windows/Bausteine.h"
-#include "windows/Pfadtext.h"
+#include "windows/Journal.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
+#include "windows/bausteine.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -264,9 +265,9 @@ bool start::eventFilter(QObject* objekt, QEvent* ereignis) {
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
-void start::kindOeffnen(const std::function<Kindfenster*()>& erzeugen, Oeffnung oeffnung) {
+void start::kindOeffnen(const std::function<Kindfenster*()>& erzeugen, Anzeigeart art) {
     positionMerken();
-    if (oeffnung == Oeffnung::ueberlagernd)
+    if (art == Anzeigeart::ueberlagernd)
         setEnabled(false);
     else
         hide();
@@ -324,12 +325,12 @@ void start::produktionKlick() {
 }
 
 void start::verlaufKlick() {
-    if (const Zusatzfenster* zusatz = zusatzfenster(m_umgebung.dialoge, this))
-        kindOeffnen([this, zusatz] { return zusatz->verlauf(m_umgebung); });
+    if (Journal* plugin = journal(m_umgebung.dialoge, this))
+        kindOeffnen([this, plugin] { return plugin->verlaufsfenster(m_umgebung); });
 }
 
 void start::glycerinsetupKlick() {
-    kindOeffnen([this] { return new glycerinsetup_fenster(m_umgebung); }, Oeffnung::ueberlagernd);
+    kindOeffnen([this] { return new glycerinsetup_fenster(m_umgebung); }, Anzeigeart::ueberlagernd);
 }
 
 void start::ueberKlick() {
@@ -337,8 +338,8 @@ void start::ueberKlick() {
 }
 
 void start::chargenKlick() {
-    if (const Zusatzfenster* zusatz = zusatzfenster(m_umgebung.dialoge, this))
-        kindOeffnen([this, zusatz] { return zusatz->chargen(m_umgebung); });
+    if (Journal* plugin = journal(m_umgebung.dialoge, this))
+        kindOeffnen([this, plugin] { return plugin->chargenfenster(m_umgebung); });
 }
 
 void start::versionKlick() {

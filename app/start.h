@@ -41,7 +41,9 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    enum class Oeffnung { verdeckend, ueberlagernd };
+    // How a child window is shown: in the main window's place, or over the main window, which
+    // stays visible and is disabled.
+    enum class Anzeigeart { verdeckend, ueberlagernd };
 
     // The steps of building the window, in their order.
     QWidget* flaecheBauen();
@@ -56,7 +58,7 @@ private:
     void uhrTicken();
 
     void kindOeffnen(const std::function<Kindfenster*()>& erzeugen,
-                     Oeffnung oeffnung = Oeffnung::verdeckend);
+                     Anzeigeart art = Anzeigeart::verdeckend);
     void kindZurueck(Rueckkehr rueckkehr);
     void fokusAufText1();
 

@@ -3,8 +3,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/verlauf_fenster_benchmark
 // (or under a real X server, with DISPLAY set).
 #include "bench/Grosses_log.h"
+#include "journal/Verlaufsfenster.h"
 #include "tests/support/TestUmgebung.h"
-#include "windows/Verlaufsfenster.h"
 
 #include <QCoreApplication>
 #include <QTableView>

@@ -134,6 +134,11 @@ bool Speicherdateisystem::loeschen(const fs::path& pfad) {
     return !scheitert() && dateien.erase(pfad) == 1;
 }
 
+// Folders exist here only through the files in them; the fuzzed code never makes one.
+bool Speicherdateisystem::ordner_anlegen(const fs::path&) {
+    return false;
+}
+
 Dateisystem::Sperrversuch Speicherdateisystem::sperren(const fs::path&, Griff& griff) {
     if (scheitert())
         return Sperrversuch::fehler;

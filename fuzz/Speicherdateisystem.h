@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 
 #include <map>
 #include <memory>
@@ -41,6 +41,7 @@ public:
     bool schliessen(Griff griff) override;
     bool ersetzen(const std::filesystem::path& von, const std::filesystem::path& ziel) override;
     bool loeschen(const std::filesystem::path& pfad) override;
+    bool ordner_anlegen(const std::filesystem::path& ordner) override;
     Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) override;
     void entsperren(Griff griff) override;
 

@@ -2,7 +2,7 @@
 // reads come back in small pieces and one of whose steps may fail. Nothing may crash or throw;
 // a written value reads back; every line not written stays; a failed write leaves the file as
 // it was; no file stays open, no lock held, no temporary file behind.
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 #include "settings/profildatei.h"
 #include "settings/zeichensatz.h"
 

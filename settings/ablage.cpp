@@ -48,22 +48,6 @@ fs::path ordner_form(const fs::path& ordner) {
     return p;
 }
 
-// Creates the folder and every missing folder above it; the folders made here are for the user
-// alone (0700), folders that exist keep their permissions. True when the folder exists
-// afterwards.
-bool ordner_anlegen(const fs::path& ordner) {
-    fs::path bisher;
-    for (const fs::path& glied : ordner) {
-        bisher /= glied;
-        std::error_code fehler;
-        // A folder that exists may still refuse to be made with another error (a read-only file
-        // system above the home folder, say): what counts is that it is there.
-        if (fs::create_directory(bisher, fehler))
-            fs::permissions(bisher, fs::perms::owner_all, fehler);
-    }
-    return dateisystem().art(ordner) == Dateisystem::Art::ordner;
-}
-
 // Copies the shipped default into the settings folder unless a system.ini (or anything of
 // that name) is there already. The copy is written beside its target and given its name in one
 // step, so no half-written settings file can ever be read; the folder lock keeps a second copy
@@ -89,8 +73,8 @@ bool vorgabe_kopieren(const fs::path& vorgabe, const fs::path& ziel) {
 
 } // namespace
 
-Umgebungswerte umgebungswerte_lesen() {
-    Umgebungswerte werte{variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_DATA_HOME")};
+Ordnervariablen ordnervariablen_lesen() {
+    Ordnervariablen werte{variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_DATA_HOME")};
 #ifdef _WIN32
     if (werte.home.empty())
         werte.home = variable("USERPROFILE");
@@ -112,7 +96,7 @@ Ablage ablage_tragbar(const fs::path& ordner) {
     return Ablage{false, ordner, ordner, ordner, {}};
 }
 
-Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Umgebungswerte& umgebung) {
+Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervariablen& variablen) {
     const fs::path ordner = ordner_form(programmordner);
     Ablageergebnis ergebnis;
     if (Datei_check(systemdatei(ordner))) {
@@ -125,8 +109,8 @@ Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Umgebungsw
         ergebnis.fehler = Ablagefehler::systemdatei_fehlt;
         return ergebnis;
     }
-    const fs::path konfiguration = xdg_ordner(umgebung.xdg_config_home, umgebung.home, ".config");
-    const fs::path daten = xdg_ordner(umgebung.xdg_data_home, umgebung.home, ".local/share");
+    const fs::path konfiguration = xdg_ordner(variablen.xdg_config_home, variablen.home, ".config");
+    const fs::path daten = xdg_ordner(variablen.xdg_data_home, variablen.home, ".local/share");
     if (konfiguration.empty() || daten.empty()) {
         ergebnis.fehler = Ablagefehler::kein_heimordner;
         return ergebnis;
@@ -136,13 +120,13 @@ Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Umgebungsw
     return ergebnis;
 }
 
-Ablageergebnis ablage_einrichten(const fs::path& programmordner, const Umgebungswerte& umgebung) {
-    Ablageergebnis ergebnis = ablage_bestimmen(programmordner, umgebung);
+Ablageergebnis ablage_einrichten(const fs::path& programmordner, const Ordnervariablen& variablen) {
+    Ablageergebnis ergebnis = ablage_bestimmen(programmordner, variablen);
     if (ergebnis.fehler != Ablagefehler::keiner || !ergebnis.ablage.installiert)
         return ergebnis;
     const Ablage& ablage = ergebnis.ablage;
     const fs::path ziel = systemdatei(ablage.einstellungen);
-    if (!ordner_anlegen(ablage.einstellungen)) {
+    if (!ordner_anlegen(dateisystem(), ablage.einstellungen)) {
         ergebnis.fehler = Ablagefehler::nicht_anlegbar;
         ergebnis.pfad = ablage.einstellungen;
     } else if (!vorgabe_kopieren(ablage.vorgabe, ziel) || !Datei_check(ziel)) {
@@ -150,7 +134,7 @@ Ablageergebnis ablage_einrichten(const fs::path& programmordner, const Umgebungs
         ergebnis.pfad = ziel;
     }
     if (ergebnis.fehler == Ablagefehler::keiner)
-        ordner_anlegen(ablage.daten);
+        ordner_anlegen(dateisystem(), ablage.daten);
     return ergebnis;
 }
 

@@ -17,14 +17,14 @@
 // live in some PREFIX/bin. Paths stay bytes: nothing here converts them to text.
 
 // What the rule reads of the process environment; empty for a variable that is not set.
-struct Umgebungswerte {
+struct Ordnervariablen {
     std::string home;            // HOME
     std::string xdg_config_home; // XDG_CONFIG_HOME
     std::string xdg_data_home;   // XDG_DATA_HOME
 };
 
 // The values of this process; without HOME, the home folder of the user's account.
-Umgebungswerte umgebungswerte_lesen();
+Ordnervariablen ordnervariablen_lesen();
 
 struct Ablage {
     bool installiert = false;
@@ -54,7 +54,7 @@ struct Ablageergebnis {
 // nothing. XDG values that are not absolute paths are ignored, as the XDG base directory rules
 // ask.
 Ablageergebnis ablage_bestimmen(const std::filesystem::path& programmordner,
-                                const Umgebungswerte& umgebung);
+                                const Ordnervariablen& variablen);
 
 // Decides the layout and, when installed, lays out the user's side: the settings and data
 // folders (missing ones created for the user alone, 0700) and, when the settings folder holds
@@ -62,7 +62,7 @@ Ablageergebnis ablage_bestimmen(const std::filesystem::path& programmordner,
 // existing file. A data folder that cannot be made does not stop the start: each log write
 // then reports its own failure. Nothing is written for a portable layout or a failed one.
 Ablageergebnis ablage_einrichten(const std::filesystem::path& programmordner,
-                                 const Umgebungswerte& umgebung);
+                                 const Ordnervariablen& variablen);
 
 // The German text of the critical message for a failed result (title "kritischer fehler !");
 // empty for keiner.

@@ -168,3 +168,15 @@ bool atomar_ersetzen(Dateisystem& dateien, const fs::path& ziel, bool vorhanden,
     }
     return ok;
 }
+
+bool ordner_anlegen(Dateisystem& fs, const std::filesystem::path& ordner) {
+    std::filesystem::path bisher;
+    for (const std::filesystem::path& glied : ordner) {
+        bisher /= glied;
+        // A folder that exists may still refuse to be made with another error (a read-only file
+        // system above the home folder, say): what counts is that it is there.
+        if (fs.art(bisher) == Dateisystem::Art::fehlt)
+            fs.ordner_anlegen(bisher);
+    }
+    return fs.art(ordner) == Dateisystem::Art::ordner;
+}

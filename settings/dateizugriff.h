@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 // The steps every write of the program shares, built from the platform's file-system steps
-// (settings/dateisystem.h): following links, the real user's right to write, the folder lock,
+// (settings/Dateisystem.h): following links, the real user's right to write, the folder lock,
 // stale temporary files and the atomic replacement of a file.
 
 // How long a write waits for the folder lock that another copy of the program holds before it
@@ -105,6 +105,11 @@ private:
     Dateisystem::Griff m_griff;
     std::uint64_t m_position = 0;
 };
+
+// Creates the folder and every missing folder above it; the folders made here are for the user
+// alone (0700 on POSIX), folders that exist keep their permissions. True when the folder exists
+// afterwards.
+bool ordner_anlegen(Dateisystem& fs, const std::filesystem::path& ordner);
 
 // The whole of an open file, read in pieces; nothing on a read error.
 std::optional<std::string> ganz_lesen(Dateisystem& fs, Dateisystem::Griff griff);

@@ -1,7 +1,7 @@
 #include "settings/einstellungen.h"
 
 #include "numbers/zahlen.h"
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
 #include "settings/profildatei.h"
 

@@ -1,6 +1,6 @@
 #include "settings/profildatei.h"
 
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
 #include "settings/zeichensatz.h"
 

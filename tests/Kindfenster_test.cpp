@@ -5,15 +5,15 @@
 #include "app/QtUmgebung.h"
 #include "app/info_fenster.h"
 #include "app/version_fenster.h"
+#include "journal/Chargenfenster.h"
+#include "journal/Verlaufsfenster.h"
 #include "numbers/Eingabefeld.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
-#include "windows/Bausteine.h"
 #include "windows/Ergebnisfeld.h"
 #include "windows/Titrationsfenster.h"
 #include "windows/Umesterungsfenster.h"
-#include "windows/Verlaufsfenster.h"
-#include "windows/chargen_fenster.h"
+#include "windows/bausteine.h"
 #include "windows/geschwindigkeit.h"
 #include "windows/glycerin_berechnung.h"
 #include "windows/glycerinsetup_fenster.h"
@@ -88,7 +88,7 @@ const Kind kinder[] = {
      Rueckkehr::voll},
     // The batch's titrations are a table of fields under column headings, each named by its
     // heading and row.
-    {"chargen", [](Fensterprobe& p) { return p.oeffnen<chargen_fenster>(); }, Rueckkehr::voll,
+    {"chargen", [](Fensterprobe& p) { return p.oeffnen<Chargenfenster>(); }, Rueckkehr::voll,
      false},
 };
 

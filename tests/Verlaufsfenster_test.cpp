@@ -1,7 +1,7 @@
-#include "windows/Verlaufsfenster.h"
+#include "journal/Verlaufsfenster.h"
 
-#include "windows/Verlaufsdiagramm.h"
-#include "windows/Verlaufsmodell.h"
+#include "journal/Verlaufsdiagramm.h"
+#include "journal/Verlaufsmodell.h"
 
 #include "calc/protokoll.h"
 #include "calc/verlauf.h"

@@ -66,7 +66,7 @@ struct Lage {
     const char* name;
     std::vector<std::string> dateien;
     const char* programmordner; // below the root
-    Umgebungswerte umgebung;
+    Ordnervariablen umgebung;
     Ablagefehler fehler;
     bool installiert;
     const char* einstellungen;
@@ -218,8 +218,8 @@ const Lage lagen[] = {
 
 class Lagen : public testing::TestWithParam<Lage> {
 protected:
-    Umgebungswerte umgebung() const {
-        const Umgebungswerte& u = GetParam().umgebung;
+    Ordnervariablen umgebung() const {
+        const Ordnervariablen& u = GetParam().umgebung;
         return {einsetzen(u.home, ordner.pfad()), einsetzen(u.xdg_config_home, ordner.pfad()),
                 einsetzen(u.xdg_data_home, ordner.pfad())};
     }
@@ -259,7 +259,7 @@ protected:
         fs::permissions(heim, fs::perms(0755));
     }
 
-    Ablageergebnis einrichten(const Umgebungswerte& u) {
+    Ablageergebnis einrichten(const Ordnervariablen& u) {
         return ablage_einrichten(praefix / "bin", u);
     }
 
@@ -306,7 +306,7 @@ TEST_F(Einrichten, VorhandeneEinstellungenBleiben) {
 struct Fehlstart {
     const char* name;
     std::vector<std::string> dateien; // below the test folder, beside the installation
-    Umgebungswerte umgebung;
+    Ordnervariablen umgebung;
     Ablagefehler fehler;
     const char* pfad; // what could not be made
 };

@@ -1,7 +1,7 @@
 // What the file layer does on Windows beyond the profile-file tests: wide paths, the folder
 // lock, files held open by other programs, attributes. Windows only.
 
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
 #include "settings/einstellungen.h"
 #include "settings/profildatei.h"

@@ -5,7 +5,7 @@
 #include "settings/einstellungen.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Zeilenname.h"
-#include "windows/Bausteine.h"
+#include "windows/bausteine.h"
 #include "windows/glycerin_berechnung.h"
 
 #include <QApplication>

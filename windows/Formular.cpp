@@ -1,9 +1,9 @@
 #include "windows/Formular.h"
 
 #include "numbers/Eingabefeld.h"
-#include "windows/Bausteine.h"
 #include "windows/Ergebnisfeld.h"
 #include "windows/Kindfenster.h"
+#include "windows/bausteine.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "windows/Kindfenster.h"
 
-#include "windows/Bausteine.h"
+#include "windows/bausteine.h"
 
 #include "numbers/zahlen.h"
 

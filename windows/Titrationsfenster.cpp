@@ -4,10 +4,10 @@
 #include "calc/titration.h"
 #include "numbers/Eingabefeld.h"
 #include "numbers/zahlen.h"
+#include "pfade/pfadtext.h"
 #include "windows/Eingabefolge.h"
 #include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
-#include "windows/Pfadtext.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "numbers/zahlen.h"
 #include "settings/einstellungen.h"
-#include "windows/Bausteine.h"
+#include "windows/bausteine.h"
 
 #include <QGridLayout>
 #include <QLabel>

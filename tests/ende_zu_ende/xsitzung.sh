@@ -94,9 +94,13 @@ programm_kopieren() {
     local programm
     programm=$(readlink -f "$1")
     cp "$programm" "$ordner/karvolen"
-    if [ -f "$(dirname "$programm")/libkarvolen_zusatz.so" ]; then
-        cp "$(dirname "$programm")/libkarvolen_zusatz.so" "$ordner/"
-    fi
+    # The program's own library and the journal plugin lie beside it.
+    local bibliothek
+    for bibliothek in libkarvolen_kern.so libkarvolen_journal.so; do
+        if [ -f "$(dirname "$programm")/$bibliothek" ]; then
+            cp "$(dirname "$programm")/$bibliothek" "$ordner/"
+        fi
+    done
 }
 
 # The id of the one visible window whose title is exactly $1, once it is there (else fails).

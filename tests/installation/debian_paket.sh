@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks what it holds: the program, its
-# module and its shipped files and nothing else, all root's; the default settings the build folder starts
+# Builds the Debian package from the build folder and checks what it holds: the program, its own
+# library, the journal plugin and its shipped files and nothing else, all root's; the default settings the build folder starts
 # with; a menu entry that desktop-file-validate accepts and that starts /usr/bin/karvolen; the
 # icon as SVG and as 48 px PNG; Depends naming the Qt 6 libraries the program links and the
 # platform plugins it loads; and that apt can install it.
@@ -25,7 +25,8 @@ deb="$ordner/paket/karvolen_${version}_$(dpkg --print-architecture).deb"
 
 # Contents: exactly these files (folders aside), owned by root.
 erwartet=(./usr/bin/karvolen
-    ./usr/lib/karvolen/libkarvolen_zusatz.so
+    ./usr/lib/karvolen/libkarvolen_journal.so
+    ./usr/lib/karvolen/libkarvolen_kern.so
     ./usr/share/applications/karvolen.desktop
     ./usr/share/icons/hicolor/48x48/apps/karvolen.png
     ./usr/share/icons/hicolor/scalable/apps/karvolen.svg
@@ -52,7 +53,7 @@ beschreibung=$(feld Description)
 grep -q 'Biodiesel' <<<"$beschreibung" || falsch "Description: $beschreibung"
 grep -q 'biodiesel' <<<"$beschreibung" || falsch "Description has no English part: $beschreibung"
 abhaengig=$(feld Depends)
-# (libqt6charts6, libqt6sql6 and libqt6printsupport6 for the module with the history and batch
+# (libqt6charts6, libqt6sql6 and libqt6printsupport6 for the plugin with the history and batch
 # windows.)
 for paket in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6sql6 libqt6printsupport6 \
     libc6 libstdc++6; do
@@ -86,12 +87,16 @@ groesse=$(od -An -tu1 -j16 -N8 "$wurzel/usr/share/icons/hicolor/48x48/apps/karvo
 rsvg-convert -w 16 -h 16 -o "$ordner/klein.png" "$wurzel/usr/share/icons/hicolor/scalable/apps/karvolen.svg" ||
     falsch "the SVG cannot be drawn"
 
-# A program that still looks for libraries in the build folder works only on this machine.
-modul="$wurzel/usr/lib/karvolen/libkarvolen_zusatz.so"
-for datei in "$wurzel/usr/bin/karvolen" "$modul"; do
-    if [ -f "$datei" ] && readelf -d "$datei" | grep -E 'R(UN)?PATH'; then
-        falsch "the installed $(basename "$datei") carries a library path"
-    fi
+# A program that still looks for libraries in the build folder works only on this machine: the
+# only library path allowed is the program's own folder, named relative to the file itself.
+for datei in "$wurzel/usr/bin/karvolen" "$wurzel/usr/lib/karvolen/libkarvolen_kern.so" \
+    "$wurzel/usr/lib/karvolen/libkarvolen_journal.so"; do
+    pfade=$(readelf -d "$datei" | sed -n 's/.*R\(UN\)\?PATH.*\[\(.*\)\]/\2/p')
+    case "$(basename "$datei")" in
+    karvolen) erlaubt='$ORIGIN/../lib/karvolen' ;;
+    *) erlaubt='$ORIGIN' ;;
+    esac
+    [ "$pfade" = "$erlaubt" ] || falsch "the installed $(basename "$datei") looks for libraries in '$pfade'"
 done
 
 # apt resolves the package as it would install it (a simulation, nothing changes).

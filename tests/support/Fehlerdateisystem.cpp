@@ -123,6 +123,18 @@ bool Fehlerdateisystem::loeschen(const fs::path& pfad) {
     return !schritt("loeschen") && m_echt.loeschen(pfad);
 }
 
+bool Fehlerdateisystem::ordner_anlegen(const fs::path& ordner) {
+    return !schritt("ordner_anlegen") && m_echt.ordner_anlegen(ordner);
+}
+
+Dateisystem::Oeffnung Fehlerdateisystem::ordner_oeffnen(const fs::path& ordner, Griff& griff) {
+    return schritt("ordner_oeffnen") ? Oeffnung::verweigert : m_echt.ordner_oeffnen(ordner, griff);
+}
+
+fs::path Fehlerdateisystem::name_im_griff(Griff ordner, const fs::path& datei) {
+    return m_echt.name_im_griff(ordner, datei);
+}
+
 Dateisystem::Sperrversuch Fehlerdateisystem::sperren(const fs::path& ordner, Griff& griff) {
     return schritt("sperren") ? Sperrversuch::fehler : m_echt.sperren(ordner, griff);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 
 #include <cstddef>
 #include <string>
@@ -52,6 +52,9 @@ public:
     bool schliessen(Griff griff) override;
     bool ersetzen(const std::filesystem::path& von, const std::filesystem::path& ziel) override;
     bool loeschen(const std::filesystem::path& pfad) override;
+    bool ordner_anlegen(const std::filesystem::path& ordner) override;
+    Oeffnung ordner_oeffnen(const std::filesystem::path& ordner, Griff& griff) override;
+    std::filesystem::path name_im_griff(Griff ordner, const std::filesystem::path& datei) override;
     Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) override;
     void entsperren(Griff griff) override;
 

@@ -2,7 +2,7 @@
 // here and nowhere else. Paths stay wide (std::filesystem::path holds wchar_t here) from the
 // caller down to the ...W calls, so a folder named in any script works whatever the ANSI code
 // page; no path is ever narrowed.
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -408,6 +408,10 @@ public:
     }
 
     bool loeschen(const fs::path& pfad) override { return ::DeleteFileW(pfad.c_str()) != 0; }
+
+    bool ordner_anlegen(const fs::path& ordner) override {
+        return ::CreateDirectoryW(ordner.c_str(), nullptr) != 0;
+    }
 
     Sperrversuch sperren(const fs::path& ordner, Griff& griff) override {
         // A folder handle takes no byte-range lock, and a lock on the file itself would not

@@ -24,12 +24,12 @@ class QTreeWidgetItem;
 // change of an input; "Speichern" writes the batch into chargen.db beside the logs. Opened from
 // the main window like a calculation window, left by "Zurück", Escape or the frame; a batch
 // with unsaved changes is not dropped without asking.
-class chargen_fenster : public Kindfenster {
+class Chargenfenster : public Kindfenster {
     Q_OBJECT
 
 public:
-    explicit chargen_fenster(Umgebung& umgebung);
-    ~chargen_fenster() override;
+    explicit Chargenfenster(Umgebung& umgebung);
+    ~Chargenfenster() override;
 
     // The folder of chargen.db: where the logs are.
     static std::filesystem::path ordner(const Umgebung& umgebung);

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# The history and batch windows come from the program's module: a start maps none of the
+# The history and batch windows come from the journal plugin: a start maps none of the
 # libraries only they need (Qt Charts, Qt SQL, Qt PrintSupport); the first "Verlauf" loads the
-# module and opens the window. The module is also found where an installed program keeps it
-# (lib/karvolen beside the program's folder). Without any module, the key gives a message that
+# plugin and opens the window. The plugin is also found where an installed program keeps it
+# (lib/karvolen beside the program's folder). Without any plugin, the key gives a message that
 # names the missing file, and the main window stays as it was. A start shows no picture, so it
 # loads none of Qt's image-format plugins either.
-#   zusatzmodul.sh PROGRAM [WINDOW_MANAGER|ohne]
+#   journalmodul.sh PROGRAM [WINDOW_MANAGER|ohne]
 source "$(dirname "$0")/xsitzung.sh"
 xsitzung_starten "${2:-}"
 programm_kopieren "$1"
-[ -f "$ordner/libkarvolen_zusatz.so" ] || fehler "no module beside $1"
+[ -f "$ordner/libkarvolen_journal.so" ] || fehler "no plugin beside $1"
 printf '[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n[Fenster]\r\ntop=1500\r\nleft=1500\r\n' \
     >"$ordner/system.ini"
 
-zusatzbibliotheken() { # the libraries of the module mapped into the program, one per line
-    grep -oE 'lib(karvolen_zusatz|Qt6Charts|Qt6Sql|Qt6PrintSupport)\.so[.0-9]*' \
+pluginbibliotheken() { # the libraries of the plugin mapped into the program, one per line
+    grep -oE 'lib(karvolen_journal|Qt6Charts|Qt6Sql|Qt6PrintSupport)\.so[.0-9]*' \
         "/proc/$programm_pid/maps" | sed 's/\.so.*//' | sort -u || true
 }
 
@@ -23,12 +23,12 @@ bildformate() { # the image-format plugins mapped into the program
 }
 
 programm_starten
-[ -z "$(zusatzbibliotheken)" ] || fehler "a start maps $(zusatzbibliotheken | tr '\n' ' ')"
+[ -z "$(pluginbibliotheken)" ] || fehler "a start maps $(pluginbibliotheken | tr '\n' ' ')"
 [ -z "$(bildformate)" ] || fehler "a start loads $(bildformate | tr '\n' ' ')"
 xdotool key v
 verlauf=$(fenster_warten Verlauf)
-[ "$(zusatzbibliotheken | tr '\n' ' ')" = "libQt6Charts libQt6PrintSupport libQt6Sql libkarvolen_zusatz " ] ||
-    fehler "with the history open: $(zusatzbibliotheken | tr '\n' ' ')"
+[ "$(pluginbibliotheken | tr '\n' ' ')" = "libQt6Charts libQt6PrintSupport libQt6Sql libkarvolen_journal " ] ||
+    fehler "with the history open: $(pluginbibliotheken | tr '\n' ' ')"
 fokus_warten "$verlauf"
 xdotool key Escape
 verschwinden_warten "$verlauf"
@@ -36,9 +36,9 @@ fokus_warten "$hauptfenster"
 xdotool key b
 ende_warten
 
-# The module where an installed program has it: the batch window opens from there.
+# The plugin where an installed program has it: the batch window opens from there.
 mkdir -p "$arbeit/lib/karvolen"
-mv "$ordner/libkarvolen_zusatz.so" "$arbeit/lib/karvolen/"
+mv "$ordner/libkarvolen_journal.so" "$arbeit/lib/karvolen/"
 programm_starten
 xdotool key c
 chargen=$(fenster_warten Chargen)
@@ -49,14 +49,14 @@ fokus_warten "$hauptfenster"
 xdotool key b
 ende_warten
 
-# The same program without any module.
-rm "$arbeit/lib/karvolen/libkarvolen_zusatz.so"
+# The same program without any plugin.
+rm "$arbeit/lib/karvolen/libkarvolen_journal.so"
 programm_starten
 xdotool key c
 box=$(fenster_warten 'Fehler !')
 fokus_warten "$box"
 [ -z "$(xdotool search --onlyvisible --name '^Chargen$' 2>/dev/null || true)" ] ||
-    fehler "a batch window opened without the module"
+    fehler "a batch window opened without the plugin"
 xdotool key Return
 verschwinden_warten "$box"
 xwininfo -id "$hauptfenster" | grep -q IsViewable || fehler "the main window went away"
@@ -64,4 +64,4 @@ xwininfo -id "$hauptfenster" | grep -q IsViewable || fehler "the main window wen
 fokus_warten "$hauptfenster"
 xdotool key b
 ende_warten
-echo "ok${fenstermanager:+ ($fenstermanager)}: the module loads at the first history window, and its absence is told"
+echo "ok${fenstermanager:+ ($fenstermanager)}: the plugin loads at the first history window, and its absence is told"

@@ -1,8 +1,8 @@
-#include "windows/Verlaufsfenster.h"
+#include "journal/Verlaufsfenster.h"
 
-#include "windows/Bausteine.h"
-#include "windows/Verlaufsdiagramm.h"
-#include "windows/Verlaufsmodell.h"
+#include "journal/Verlaufsdiagramm.h"
+#include "journal/Verlaufsmodell.h"
+#include "windows/bausteine.h"
 
 #include "calc/protokoll.h"
 #include "calc/verlauf.h"

@@ -1,6 +1,6 @@
 // The file system steps on Linux and other POSIX systems. Descriptors, modes, flock and the
 // umask appear here and nowhere else.
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -212,6 +212,26 @@ public:
 
     bool loeschen(const fs::path& pfad) override { return ::unlink(pfad.c_str()) == 0; }
 
+    bool ordner_anlegen(const fs::path& ordner) override {
+        return ::mkdir(ordner.c_str(), 0700) == 0;
+    }
+
+#ifdef __linux__
+    Oeffnung ordner_oeffnen(const fs::path& ordner, Griff& griff) override {
+        const int fd = ::open(ordner.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT    ? Oeffnung::fehlt
+                   : errno == ENOTDIR ? Oeffnung::keine_datei
+                                      : Oeffnung::verweigert;
+        griff = fd;
+        return Oeffnung::offen;
+    }
+
+    fs::path name_im_griff(Griff ordner, const fs::path& datei) override {
+        return fs::path("/proc/self/fd") / std::to_string(fd_von(ordner)) / datei;
+    }
+#endif
+
     Sperrversuch sperren(const fs::path& ordner, Griff& griff) override {
         // The lock lies on the folder, not on the file, because a replacement puts another
         // file in the file's place.
@@ -227,7 +247,9 @@ public:
         return belegt ? Sperrversuch::belegt : Sperrversuch::fehler;
     }
 
-    void entsperren(Griff griff) override { ::close(fd_von(griff)); }
+    void entsperren(Griff griff) override {
+        ::close(fd_von(griff));
+    }
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "windows/Chargenblatt.h"
+#include "journal/chargenblatt.h"
 
 #include "numbers/zahlen.h"
 

@@ -1,4 +1,4 @@
-#include "windows/Verlaufsmodell.h"
+#include "journal/Verlaufsmodell.h"
 
 #include <algorithm>
 #include <tuple>

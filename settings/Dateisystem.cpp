@@ -1,4 +1,4 @@
-#include "settings/dateisystem.h"
+#include "settings/Dateisystem.h"
 
 #include <atomic>
 

@@ -1,12 +1,12 @@
-#include "windows/chargen_fenster.h"
+#include "journal/Chargenfenster.h"
 
 #include "app/anfang.h"
 #include "app/start.h"
 #include "calc/titration.h"
 #include "calc/umesterung.h"
 #include "journal/Chargenbuch.h"
+#include "journal/chargenblatt.h"
 #include "tests/support/TestUmgebung.h"
-#include "windows/Chargenblatt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,13 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Chargenfenster : public testing::Test {
+class ImChargenfenster : public testing::Test {
 protected:
     void SetUp() override { u.speicherBelegen(); }
     void TearDown() override { delete fenster.data(); }
 
     void oeffnen() {
-        fenster = new chargen_fenster(u.umgebung);
+        fenster = new Chargenfenster(u.umgebung);
         fenster->show();
         QApplication::setActiveWindow(fenster);
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.data()));
@@ -137,12 +137,12 @@ protected:
     }
 
     TestUmgebung u;
-    QPointer<chargen_fenster> fenster;
+    QPointer<Chargenfenster> fenster;
 };
 
 // ---- what the window shows while the user types --------------------------------------------
 
-TEST_F(Chargenfenster, SchlaegtDieNaechsteFreieNummerUndHeuteVor) {
+TEST_F(ImChargenfenster, SchlaegtDieNaechsteFreieNummerUndHeuteVor) {
     {
         Chargenbuch buch(u.ordner.pfad());
         for (const char* n : {"2026-001", "2026-002", "2025-009"}) {
@@ -162,7 +162,7 @@ TEST_F(Chargenfenster, SchlaegtDieNaechsteFreieNummerUndHeuteVor) {
     EXPECT_TRUE(meldungen().empty());
 }
 
-TEST_F(Chargenfenster, RechnetMitJederEingabeNeu) {
+TEST_F(ImChargenfenster, RechnetMitJederEingabeNeu) {
     oeffnen();
     beispielEintragen();
     const Charge c = beispielCharge();
@@ -214,7 +214,7 @@ std::ostream& operator<<(std::ostream& os, const WarnFall& f) {
     return os << f.name;
 }
 
-class Titrationswarnung : public Chargenfenster, public testing::WithParamInterface<WarnFall> {};
+class Titrationswarnung : public ImChargenfenster, public testing::WithParamInterface<WarnFall> {};
 
 // 28,2 g oil with 0,1 n KOH: each ml is 0,1 % FFA, so the volumes are the results.
 TEST_P(Titrationswarnung, ErstUeberFuenfProzent) {
@@ -248,7 +248,8 @@ std::ostream& operator<<(std::ostream& os, const HinweisFall& f) {
     return os << f.name;
 }
 
-class Verfahrenshinweis : public Chargenfenster, public testing::WithParamInterface<HinweisFall> {};
+class Verfahrenshinweis : public ImChargenfenster,
+                          public testing::WithParamInterface<HinweisFall> {};
 
 TEST_P(Verfahrenshinweis, NachDemFfaMittel) {
     oeffnen();
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Verfahrenshinweis,
 
 // ---- saving and loading ------------------------------------------------------------------
 
-TEST_F(Chargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
+TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     oeffnen();
     beispielEintragen();
     knopf("speichern")->click();
@@ -329,7 +330,7 @@ TEST_F(Chargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     EXPECT_EQ(buch.laden(buch.liste()->front().id)->glycerin_kg, 120);
 }
 
-TEST_F(Chargenfenster, NurNummerUndDatumGenuegen) {
+TEST_F(ImChargenfenster, NurNummerUndDatumGenuegen) {
     oeffnen();
     eintragen("dichte", QString());
     knopf("speichern")->click();
@@ -354,7 +355,8 @@ std::ostream& operator<<(std::ostream& os, const FehlerFall& f) {
     return os << f.name;
 }
 
-class UngueltigeEingabe : public Chargenfenster, public testing::WithParamInterface<FehlerFall> {};
+class UngueltigeEingabe : public ImChargenfenster,
+                          public testing::WithParamInterface<FehlerFall> {};
 
 TEST_P(UngueltigeEingabe, WirdGemeldetUndNichtsGespeichert) {
     oeffnen();
@@ -381,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         FehlerFall{"Titration_halb", "ffa_einwaage_2", "10", "2. FFA-Titration", "ffa_norm_2"}),
     Zeilenname());
 
-TEST_F(Chargenfenster, VergebeneNummerWirdAbgelehnt) {
+TEST_F(ImChargenfenster, VergebeneNummerWirdAbgelehnt) {
     {
         Chargenbuch buch(u.ordner.pfad());
         Charge c;
@@ -402,7 +404,7 @@ TEST_F(Chargenfenster, VergebeneNummerWirdAbgelehnt) {
     EXPECT_EQ(buch.liste()->front().oelquelle, "Hof Meier");
 }
 
-TEST_F(Chargenfenster, SucheNachNummerUndOelquelle) {
+TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
     {
         Chargenbuch buch(u.ordner.pfad());
         const std::pair<const char*, const char*> chargen[] = {
@@ -447,7 +449,7 @@ std::ostream& operator<<(std::ostream& os, const WechselFall& f) {
     return os << f.name;
 }
 
-class UngespeicherteAenderung : public Chargenfenster,
+class UngespeicherteAenderung : public ImChargenfenster,
                                 public testing::WithParamInterface<WechselFall> {};
 
 TEST_P(UngespeicherteAenderung, NeueChargeFragtErst) {
@@ -480,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(Antworten, UngespeicherteAenderung,
                                          WechselFall{"verwerfen", false}),
                          Zeilenname());
 
-TEST_F(Chargenfenster, WennSpeichernScheitertBleibtDasFensterOffen) {
+TEST_F(ImChargenfenster, WennSpeichernScheitertBleibtDasFensterOffen) {
     oeffnen();
     eintragen("nummer", QString());
     u.dialoge.antworten.push_back(true);
@@ -492,7 +494,7 @@ TEST_F(Chargenfenster, WennSpeichernScheitertBleibtDasFensterOffen) {
 
 // ---- keyboard and screen reader ----------------------------------------------------------
 
-TEST_F(Chargenfenster, ReturnAufEinemKnopfDruecktIhn) {
+TEST_F(ImChargenfenster, ReturnAufEinemKnopfDruecktIhn) {
     oeffnen();
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
     knopf("speichern")->setFocus();
@@ -503,7 +505,7 @@ TEST_F(Chargenfenster, ReturnAufEinemKnopfDruecktIhn) {
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-002"));
 }
 
-TEST_F(Chargenfenster, FelderTragenDenNamenIhrerBeschriftung) {
+TEST_F(ImChargenfenster, FelderTragenDenNamenIhrerBeschriftung) {
     oeffnen();
     const std::pair<const char*, const char*> felder[] = {
         {"oel_liter", "Öl in l"},
@@ -557,7 +559,7 @@ std::ostream& operator<<(std::ostream& os, const DateiFall& f) {
     return os << f.name;
 }
 
-class UnbrauchbaresBuch : public Chargenfenster, public testing::WithParamInterface<DateiFall> {};
+class UnbrauchbaresBuch : public ImChargenfenster, public testing::WithParamInterface<DateiFall> {};
 
 TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     const fs::path datei = u.pfad(Chargenbuch::dateiname);
@@ -655,7 +657,7 @@ void erwarte_blatt(const QString& text) {
         EXPECT_NE(text.indexOf(teil), -1) << teil.toStdString();
 }
 
-TEST_F(Chargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
+TEST_F(ImChargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
     oeffnen();
     beispielEintragen();
     const fs::path pdf = u.pfad("blatt");
@@ -672,7 +674,7 @@ TEST_F(Chargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
     erwarte_blatt(pdf_text(geschrieben));
 }
 
-TEST_F(Chargenfenster, GedrucktHaeltDasBlattDieWerte) {
+TEST_F(ImChargenfenster, GedrucktHaeltDasBlattDieWerte) {
     oeffnen();
     beispielEintragen();
     const fs::path pdf = u.pfad("gedruckt.pdf");
@@ -683,7 +685,7 @@ TEST_F(Chargenfenster, GedrucktHaeltDasBlattDieWerte) {
     erwarte_blatt(pdf_text(pdf));
 }
 
-TEST_F(Chargenfenster, AbgebrocheneDialogeSchreibenNichts) {
+TEST_F(ImChargenfenster, AbgebrocheneDialogeSchreibenNichts) {
     oeffnen();
     u.dialoge.dateien.push_back(std::nullopt);
     u.dialoge.drucke.push_back(std::nullopt);
@@ -695,7 +697,7 @@ TEST_F(Chargenfenster, AbgebrocheneDialogeSchreibenNichts) {
         EXPECT_EQ(eintrag.path().filename().string().rfind("chargen.db", 0), 0u) << eintrag.path();
 }
 
-TEST_F(Chargenfenster, PdfInEinenFehlendenOrdnerWirdGemeldet) {
+TEST_F(ImChargenfenster, PdfInEinenFehlendenOrdnerWirdGemeldet) {
     oeffnen();
     const fs::path ziel = u.pfad("nicht/da/blatt.pdf");
     u.dialoge.dateien.push_back(QString::fromStdString(ziel.string()));
@@ -751,9 +753,9 @@ TEST_P(AusDemHauptfenster, OeffnetWieEinRechenfensterUndKehrtZurueck) {
         text1->setFocus();
         QTest::keyClick(text1, Qt::Key_C);
     }
-    QPointer<chargen_fenster> kind;
+    QPointer<Chargenfenster> kind;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<chargen_fenster*>(w); c && c->isVisible())
+        if (auto* c = qobject_cast<Chargenfenster*>(w); c && c->isVisible())
             kind = c;
     ASSERT_FALSE(kind.isNull());
     EXPECT_FALSE(haupt->isVisible());

@@ -1,4 +1,4 @@
-#include "windows/Bausteine.h"
+#include "windows/bausteine.h"
 
 #include "windows/Ergebnisfeld.h"
 

@@ -1,4 +1,4 @@
-#include "windows/Verlaufsdiagramm.h"
+#include "journal/Verlaufsdiagramm.h"
 
 #include "numbers/zahlen.h"
 

@@ -112,6 +112,28 @@ public:
 
     virtual bool loeschen(const std::filesystem::path& pfad) = 0;
 
+    // --- Folders ------------------------------------------------------------------------------
+
+    // Creates one folder (its parent must exist) that only its owner may enter (0700 on POSIX;
+    // on Windows it inherits the rights of its parent, which are the user's in the user's
+    // folders). True when it was created.
+    virtual bool ordner_anlegen(const std::filesystem::path& ordner) = 0;
+
+    // Holds a folder open, so that the folder can be named by a path of the process's own
+    // (see pfadtext.h: a folder whose name is no text). Closed with schliessen. Only where the
+    // platform can name a folder that way (Linux); elsewhere verweigert.
+    virtual Oeffnung ordner_oeffnen(const std::filesystem::path& ordner, Griff& griff) {
+        (void)ordner;
+        (void)griff;
+        return Oeffnung::verweigert;
+    }
+    // The name of a file in a folder held by ordner_oeffnen, through the process's descriptor
+    // table ("/proc/self/fd/7/chargen.db"); spelled in ASCII whatever the folder is called.
+    virtual std::filesystem::path name_im_griff(Griff ordner, const std::filesystem::path& datei) {
+        (void)ordner;
+        return datei;
+    }
+
     // --- The folder lock ----------------------------------------------------------------------
 
     // Tries once, without waiting, to take the lock on a folder that keeps other copies of the

@@ -1,11 +1,11 @@
-#include "windows/chargen_fenster.h"
+#include "journal/Chargenfenster.h"
 
 #include "calc/titration.h"
+#include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
-#include "windows/Bausteine.h"
-#include "windows/Chargenblatt.h"
+#include "pfade/pfadtext.h"
 #include "windows/Ergebnisfeld.h"
-#include "windows/Pfadtext.h"
+#include "windows/bausteine.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -84,7 +84,7 @@ QString dateiname_aus(const QString& nummer) {
 
 } // namespace
 
-chargen_fenster::chargen_fenster(Umgebung& umgebung)
+Chargenfenster::Chargenfenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("chargen"), QStringLiteral("Chargen"), Rueckkehr::voll)
     , m_buch(std::make_unique<Chargenbuch>(ordner(umgebung))) {
     QWidget* liste = listeBauen();
@@ -106,15 +106,15 @@ chargen_fenster::chargen_fenster(Umgebung& umgebung)
     m_nummer->setFocus();
 }
 
-chargen_fenster::~chargen_fenster() = default;
+Chargenfenster::~Chargenfenster() = default;
 
-std::filesystem::path chargen_fenster::ordner(const Umgebung& umgebung) {
+std::filesystem::path Chargenfenster::ordner(const Umgebung& umgebung) {
     return umgebung.ablage.daten;
 }
 
 // ---- building ----------------------------------------------------------------------------
 
-QWidget* chargen_fenster::listeBauen() {
+QWidget* Chargenfenster::listeBauen() {
     auto* bereich = new QGroupBox(QStringLiteral("Alle Chargen"), this);
     bereich->setObjectName(QStringLiteral("chargenliste"));
     auto* spalte = new QVBoxLayout(bereich);
@@ -156,8 +156,8 @@ QWidget* chargen_fenster::listeBauen() {
     return bereich;
 }
 
-QLineEdit* chargen_fenster::zahlfeld(const QString& name, const QString& text, QGridLayout* raster,
-                                     int zeile, int spalte, const QString& einheit) {
+QLineEdit* Chargenfenster::zahlfeld(const QString& name, const QString& text, QGridLayout* raster,
+                                    int zeile, int spalte, const QString& einheit) {
     QWidget* eltern = raster->parentWidget();
     QLabel* titel = beschriftung(name + QStringLiteral("_text"), text, eltern);
     auto* feld = new QLineEdit(eltern);
@@ -174,7 +174,7 @@ QLineEdit* chargen_fenster::zahlfeld(const QString& name, const QString& text, Q
     return feld;
 }
 
-QWidget* chargen_fenster::chargeBauen() {
+QWidget* Chargenfenster::chargeBauen() {
     auto* flaeche = new QWidget(this);
     flaeche->setObjectName(QStringLiteral("charge"));
     auto* raster = new QGridLayout(flaeche);
@@ -269,9 +269,9 @@ QWidget* chargen_fenster::chargeBauen() {
     return flaeche;
 }
 
-QWidget* chargen_fenster::titrationBauen(const char* art, const QString& titel,
-                                         const std::array<QString, 3>& spalten,
-                                         const QString& einheit, Titrationsblock& block) {
+QWidget* Chargenfenster::titrationBauen(const char* art, const QString& titel,
+                                        const std::array<QString, 3>& spalten,
+                                        const QString& einheit, Titrationsblock& block) {
     const QString a = QString::fromLatin1(art);
     auto* kasten = new QGroupBox(titel, this);
     kasten->setObjectName(a);
@@ -322,7 +322,7 @@ QWidget* chargen_fenster::titrationBauen(const char* art, const QString& titel,
     return kasten;
 }
 
-QWidget* chargen_fenster::stufenBauen() {
+QWidget* Chargenfenster::stufenBauen() {
     auto* kasten = new QGroupBox(QStringLiteral("Umesterung"), this);
     kasten->setObjectName(QStringLiteral("stufen"));
     auto* raster = new QGridLayout(kasten);
@@ -364,7 +364,7 @@ QWidget* chargen_fenster::stufenBauen() {
     return kasten;
 }
 
-QWidget* chargen_fenster::knoepfeBauen() {
+QWidget* Chargenfenster::knoepfeBauen() {
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("knoepfe"));
     auto* reihe = new QHBoxLayout(leiste);
@@ -385,7 +385,7 @@ QWidget* chargen_fenster::knoepfeBauen() {
     return leiste;
 }
 
-void chargen_fenster::anordnen(QWidget* liste, QWidget* charge, QWidget* knoepfe) {
+void Chargenfenster::anordnen(QWidget* liste, QWidget* charge, QWidget* knoepfe) {
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(10, 10, 10, 10);
     auto* oben = new QHBoxLayout;
@@ -409,13 +409,13 @@ void chargen_fenster::anordnen(QWidget* liste, QWidget* charge, QWidget* knoepfe
         setTabOrder(folge[i - 1], folge[i]);
 }
 
-void chargen_fenster::verbinden() {
+void Chargenfenster::verbinden() {
     QList<QLineEdit*> zahlfelder = {m_liter, m_dichte, m_poz, m_mf, m_temp1, m_temp2, m_glycerin};
     for (Titrationsblock* b : {&m_ffa, &m_kat})
         for (const Titrationszeile& z : b->zeilen)
             zahlfelder << z.einwaage << z.normalitaet << z.menge;
     for (QLineEdit* feld : zahlfelder) {
-        connect(feld, &QLineEdit::textChanged, this, &chargen_fenster::aenderung);
+        connect(feld, &QLineEdit::textChanged, this, &Chargenfenster::aenderung);
         // A point typed as the decimal sign shows as the comma it counts as.
         connect(feld, &QLineEdit::editingFinished, this, [feld] {
             const QString mit_komma =
@@ -424,24 +424,24 @@ void chargen_fenster::verbinden() {
                 feld->setText(mit_komma);
         });
     }
-    connect(m_nummer, &QLineEdit::textChanged, this, &chargen_fenster::aenderung);
-    connect(m_oelquelle, &QLineEdit::textChanged, this, &chargen_fenster::aenderung);
-    connect(m_datum, &QDateEdit::dateChanged, this, &chargen_fenster::aenderung);
-    connect(m_zustand, &QComboBox::currentIndexChanged, this, &chargen_fenster::aenderung);
-    connect(m_notizen, &QPlainTextEdit::textChanged, this, &chargen_fenster::aenderung);
+    connect(m_nummer, &QLineEdit::textChanged, this, &Chargenfenster::aenderung);
+    connect(m_oelquelle, &QLineEdit::textChanged, this, &Chargenfenster::aenderung);
+    connect(m_datum, &QDateEdit::dateChanged, this, &Chargenfenster::aenderung);
+    connect(m_zustand, &QComboBox::currentIndexChanged, this, &Chargenfenster::aenderung);
+    connect(m_notizen, &QPlainTextEdit::textChanged, this, &Chargenfenster::aenderung);
 
-    connect(m_neu, &QPushButton::clicked, this, &chargen_fenster::neueCharge);
-    connect(m_speichern, &QPushButton::clicked, this, &chargen_fenster::speichern);
-    connect(m_drucken, &QPushButton::clicked, this, &chargen_fenster::drucken);
-    connect(m_pdf, &QPushButton::clicked, this, &chargen_fenster::alsPdfSpeichern);
+    connect(m_neu, &QPushButton::clicked, this, &Chargenfenster::neueCharge);
+    connect(m_speichern, &QPushButton::clicked, this, &Chargenfenster::speichern);
+    connect(m_drucken, &QPushButton::clicked, this, &Chargenfenster::drucken);
+    connect(m_pdf, &QPushButton::clicked, this, &Chargenfenster::alsPdfSpeichern);
 
-    connect(m_suche, &QLineEdit::textChanged, this, &chargen_fenster::listeFiltern);
-    connect(m_liste, &QTreeWidget::itemSelectionChanged, this, &chargen_fenster::auswahlGeaendert);
+    connect(m_suche, &QLineEdit::textChanged, this, &Chargenfenster::listeFiltern);
+    connect(m_liste, &QTreeWidget::itemSelectionChanged, this, &Chargenfenster::auswahlGeaendert);
 }
 
 // ---- the form ----------------------------------------------------------------------------
 
-chargen_fenster::Feldwert chargen_fenster::feldLesen(QLineEdit* feld) const {
+Chargenfenster::Feldwert Chargenfenster::feldLesen(QLineEdit* feld) const {
     const std::string text = punkt_zu_komma(feld->text().trimmed().toStdString());
     if (text.empty())
         return {};
@@ -453,7 +453,7 @@ chargen_fenster::Feldwert chargen_fenster::feldLesen(QLineEdit* feld) const {
     return {true, wert};
 }
 
-std::optional<Charge> chargen_fenster::formularLesen(Pruefung pruefung) {
+std::optional<Charge> Chargenfenster::formularLesen(Pruefung pruefung) {
     const bool streng = pruefung == Pruefung::streng;
     auto melden = [&](QWidget* feld, const QString& text) {
         meldung(text, QStringLiteral("Fehler !"), Symbol::warnung);
@@ -545,7 +545,7 @@ std::optional<Charge> chargen_fenster::formularLesen(Pruefung pruefung) {
     return c;
 }
 
-void chargen_fenster::formularFuellen(const Charge& c) {
+void Chargenfenster::formularFuellen(const Charge& c) {
     m_fuellen = true;
     auto zahl = [](QLineEdit* feld, std::optional<double> wert) {
         feld->setText(wert ? zahl_text(*wert) : QString());
@@ -579,7 +579,7 @@ void chargen_fenster::formularFuellen(const Charge& c) {
     statusZeigen();
 }
 
-void chargen_fenster::aenderung() {
+void Chargenfenster::aenderung() {
     if (m_fuellen)
         return;
     m_geaendert = true;
@@ -587,7 +587,7 @@ void chargen_fenster::aenderung() {
     statusZeigen();
 }
 
-void chargen_fenster::neuRechnen() {
+void Chargenfenster::neuRechnen() {
     const std::optional<Charge> c = formularLesen(Pruefung::nachsichtig);
     if (!c)
         return;
@@ -626,8 +626,8 @@ void chargen_fenster::neuRechnen() {
     stufeZeigen(c->zweite, m_zweite);
 }
 
-void chargen_fenster::stufeZeigen(const std::optional<Umesterung>& stufe,
-                                  const Stufenanzeige& anzeige) {
+void Chargenfenster::stufeZeigen(const std::optional<Umesterung>& stufe,
+                                 const Stufenanzeige& anzeige) {
     if (!stufe) {
         for (QLabel* l : {anzeige.meth, anzeige.kat, anzeige.methabsolout, anzeige.kohabsolout})
             zeigen(l, QString());
@@ -643,7 +643,7 @@ void chargen_fenster::stufeZeigen(const std::optional<Umesterung>& stufe,
     zeigen(anzeige.kohabsolout, kg_aus_gramm(stufe->kohabsolout));
 }
 
-void chargen_fenster::statusZeigen() {
+void Chargenfenster::statusZeigen() {
     QString text;
     if (m_charge.id == 0)
         text = QStringLiteral("Neue Charge, noch nicht gespeichert");
@@ -657,7 +657,7 @@ void chargen_fenster::statusZeigen() {
     m_status->setText(text);
 }
 
-bool chargen_fenster::verwerfenErlaubt(const QString& wozu) {
+bool Chargenfenster::verwerfenErlaubt(const QString& wozu) {
     if (!m_geaendert)
         return true;
     const QString nummer = m_nummer->text().trimmed();
@@ -672,12 +672,12 @@ bool chargen_fenster::verwerfenErlaubt(const QString& wozu) {
 
 // ---- commands ----------------------------------------------------------------------------
 
-QDate chargen_fenster::heute() const {
+QDate Chargenfenster::heute() const {
     const QDate d = QDate::fromString(umgebung().uhr.datum(), QStringLiteral("dd.MM.yyyy"));
     return d.isValid() ? d : QDate::currentDate();
 }
 
-void chargen_fenster::neueCharge() {
+void Chargenfenster::neueCharge() {
     if (!verwerfenErlaubt(QStringLiteral("eine neue Charge angelegt wird")))
         return;
     Charge c;
@@ -694,7 +694,7 @@ void chargen_fenster::neueCharge() {
     m_nummer->setFocus();
 }
 
-bool chargen_fenster::speichern() {
+bool Chargenfenster::speichern() {
     std::optional<Charge> c = formularLesen(Pruefung::streng);
     if (!c)
         return false;
@@ -710,12 +710,12 @@ bool chargen_fenster::speichern() {
     return true;
 }
 
-std::optional<Charge> chargen_fenster::blattCharge() {
+std::optional<Charge> Chargenfenster::blattCharge() {
     // The sheet shows what the window shows: a value typed wrong is named, not left out.
     return formularLesen(Pruefung::streng);
 }
 
-void chargen_fenster::drucken() {
+void Chargenfenster::drucken() {
     const std::optional<Charge> c = blattCharge();
     if (!c)
         return;
@@ -731,7 +731,7 @@ void chargen_fenster::drucken() {
                 QStringLiteral("Fehler !"), Symbol::warnung);
 }
 
-void chargen_fenster::alsPdfSpeichern() {
+void Chargenfenster::alsPdfSpeichern() {
     const std::optional<Charge> c = blattCharge();
     if (!c)
         return;
@@ -768,11 +768,11 @@ void chargen_fenster::alsPdfSpeichern() {
     m_status->setText(QStringLiteral("Chargenblatt gespeichert: %1").arg(*ziel));
 }
 
-bool chargen_fenster::zurueckErlaubt() {
+bool Chargenfenster::zurueckErlaubt() {
     return verwerfenErlaubt(QStringLiteral("das Fenster geschlossen wird"));
 }
 
-void chargen_fenster::showEvent(QShowEvent* ereignis) {
+void Chargenfenster::showEvent(QShowEvent* ereignis) {
     Kindfenster::showEvent(ereignis);
     if (m_zustand_gemeldet)
         return;
@@ -786,7 +786,7 @@ void chargen_fenster::showEvent(QShowEvent* ereignis) {
 
 // ---- the list ----------------------------------------------------------------------------
 
-void chargen_fenster::listeFuellen(long long auswahl) {
+void Chargenfenster::listeFuellen(long long auswahl) {
     const QSignalBlocker sperre(m_liste);
     m_liste->clear();
     const auto zeilen = m_buch->liste();
@@ -809,7 +809,7 @@ void chargen_fenster::listeFuellen(long long auswahl) {
     listeFiltern();
 }
 
-void chargen_fenster::listeFiltern() {
+void Chargenfenster::listeFiltern() {
     const QString suche = m_suche->text().trimmed();
     for (int i = 0; i < m_liste->topLevelItemCount(); ++i) {
         QTreeWidgetItem* e = m_liste->topLevelItem(i);
@@ -820,7 +820,7 @@ void chargen_fenster::listeFiltern() {
     }
 }
 
-void chargen_fenster::auswahlGeaendert() {
+void Chargenfenster::auswahlGeaendert() {
     const QList<QTreeWidgetItem*> gewaehlt = m_liste->selectedItems();
     if (gewaehlt.isEmpty())
         return;
@@ -842,7 +842,7 @@ void chargen_fenster::auswahlGeaendert() {
     listeFuellen(id);
 }
 
-void chargen_fenster::quellenAuffrischen() {
+void Chargenfenster::quellenAuffrischen() {
     QStringList quellen;
     for (const std::string& q : m_buch->oelquellen())
         quellen << text_aus(q);
