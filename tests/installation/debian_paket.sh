@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks what it holds: the program, its own
-# library, the journal plugin and its shipped files and nothing else, all root's; the default settings the build folder starts
-# with; a menu entry that desktop-file-validate accepts and that starts /usr/bin/karvolen; the
-# icon as SVG and as 48 px PNG; Depends naming the Qt 6 libraries the program links and the
+# library, the journal plugin and its shipped files and nothing else, all root's; the default
+# settings the build folder starts with; a menu entry that desktop-file-validate accepts and that starts /usr/bin/karvolen; the
+# icon as SVG and as 48 px PNG; an AppStream entry that appstreamcli accepts and the licence in
+# Debian's copyright file; Depends naming the Qt 6 libraries the program links and the
 # platform plugins it loads; and that apt can install it.
 #   debian_paket.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -28,10 +29,12 @@ erwartet=(./usr/bin/karvolen
     ./usr/lib/karvolen/libkarvolen_journal.so
     ./usr/lib/karvolen/libkarvolen_kern.so
     ./usr/share/applications/karvolen.desktop
+    ./usr/share/doc/karvolen/copyright
     ./usr/share/icons/hicolor/48x48/apps/karvolen.png
     ./usr/share/icons/hicolor/scalable/apps/karvolen.svg
     ./usr/share/karvolen/index.htm
-    ./usr/share/karvolen/system.ini)
+    ./usr/share/karvolen/system.ini
+    ./usr/share/metainfo/de.karvolen.karvolen.metainfo.xml)
 dpkg-deb -c "$deb" >"$ordner/inhalt.txt"
 dateien=$(awk '$1 !~ /^d/ {print $6}' "$ordner/inhalt.txt" | sort)
 if [ "$dateien" != "$(printf '%s\n' "${erwartet[@]}")" ]; then
@@ -80,6 +83,19 @@ if ! desktop-file-validate "$eintrag" >"$ordner/validate.txt" 2>&1 ||
 fi
 grep -qx 'Exec=/usr/bin/karvolen' "$eintrag" || falsch "$(grep Exec "$eintrag")"
 grep -qx 'Icon=karvolen' "$eintrag" || falsch "$(grep Icon "$eintrag")"
+
+# The software centres' entry: valid, naming the menu entry and the licence.
+metainfo="$wurzel/usr/share/metainfo/de.karvolen.karvolen.metainfo.xml"
+if ! appstreamcli validate --no-net --pedantic "$metainfo" >"$ordner/appstream.txt" 2>&1 ||
+    grep -Eq '^[EWI]: ' "$ordner/appstream.txt"; then
+    falsch "appstreamcli validate:"
+    cat "$ordner/appstream.txt" >&2
+fi
+grep -q '<launchable type="desktop-id">karvolen.desktop</launchable>' "$metainfo" ||
+    falsch "the metainfo does not name karvolen.desktop"
+grep -q "<release version=\"$version\"" "$metainfo" || falsch "the metainfo names another version"
+grep -q '^License: GPL-3.0-or-later$' "$wurzel/usr/share/doc/karvolen/copyright" ||
+    falsch "the package's copyright names no GPL-3.0-or-later"
 
 # The PNG's header: width and height, four bytes each, after the signature and chunk head.
 groesse=$(od -An -tu1 -j16 -N8 "$wurzel/usr/share/icons/hicolor/48x48/apps/karvolen.png" | tr -s ' ')
