@@ -1,22 +1,20 @@
 #include "app/Einzelstart.h"
 
+#include "settings/Dateisystem.h"
+#include "settings/dateizugriff.h"
+
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 
 #ifdef _WIN32
 #include <QLocalServer>
 #include <QLocalSocket>
-
-#include <windows.h>
 #else
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -40,59 +38,43 @@ QByteArray ordnerschluessel(const std::filesystem::path& verzeichnis) {
         .left(24);
 }
 
-enum class Sperre { genommen, belegt, keine };
-
-#ifdef _WIN32
-// A named mutex of the session; it goes with the process, also when the process is killed.
-Sperre sperre_nehmen(const QString& name, std::intptr_t& griff) {
-    const std::wstring mutexname = L"Local\\" + name.toStdWString();
-    const HANDLE h = ::CreateMutexW(nullptr, FALSE, mutexname.c_str());
-    if (!h)
-        return Sperre::keine;
-    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-        ::CloseHandle(h);
-        return Sperre::belegt;
-    }
-    griff = reinterpret_cast<std::intptr_t>(h);
-    return Sperre::genommen;
+#ifndef _WIN32
+// A folder of the user's own for sockets: XDG_RUNTIME_DIR (made by the session for the user
+// alone), else karvolen-UID in the temporary folder (TMPDIR when it names a folder, else /tmp),
+// made for the user alone. Nothing when neither is to be had.
+std::optional<std::filesystem::path> laufzeitordner() {
+    Dateisystem& fs = dateisystem();
+    auto ordner_aus = [&fs](const char* variable) -> std::optional<std::filesystem::path> {
+        const char* wert = std::getenv(variable);
+        if (!wert || wert[0] != '/')
+            return std::nullopt;
+        const std::filesystem::path ordner(wert);
+        if (fs.art(ordner) != Dateisystem::Art::ordner)
+            return std::nullopt;
+        return ordner;
+    };
+    if (const auto laufzeit = ordner_aus("XDG_RUNTIME_DIR"))
+        return laufzeit;
+    const std::filesystem::path temp = ordner_aus("TMPDIR").value_or("/tmp");
+    const std::filesystem::path eigener = temp / ("karvolen-" + std::to_string(::getuid()));
+    if (fs.art(eigener) == Dateisystem::Art::fehlt)
+        fs.ordner_anlegen(eigener);
+    if (fs.art(eigener) != Dateisystem::Art::ordner || !fs.darf_schreiben(eigener))
+        return std::nullopt;
+    return eigener;
 }
 
-void sperre_freigeben(std::intptr_t griff) {
-    ::CloseHandle(reinterpret_cast<HANDLE>(griff));
-}
-#else
-// A lock file in the temporary folder, readable by all: a second user's start on the same
-// folder finds the lock as well. flock ends with the process, so no stale lock outlives a crash.
-Sperre sperre_nehmen(const QString& name, std::intptr_t& griff) {
-    const QByteArray datei =
-        QFile::encodeName(QDir::temp().filePath(name + QStringLiteral(".lock")));
-    int fd = ::open(datei.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(datei.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Sperre::keine;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return Sperre::belegt;
-    }
-    griff = fd;
-    return Sperre::genommen;
-}
-
-void sperre_freigeben(std::intptr_t griff) {
-    ::close(static_cast<int>(griff));
-}
-
-// The address of the folder's socket beside its lock file; nothing when the path is too long
-// for a socket address.
-std::optional<sockaddr_un> socketadresse(const QString& name) {
-    const QByteArray datei =
-        QFile::encodeName(QDir::temp().filePath(name + QStringLiteral(".socket")));
+// The address of the folder's socket; nothing when there is no runtime folder or the path is too
+// long for a socket address.
+std::optional<sockaddr_un> socketadresse(const std::optional<std::filesystem::path>& pfad) {
+    if (!pfad)
+        return std::nullopt;
+    const std::string& datei = pfad->native();
     sockaddr_un adresse{};
     adresse.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(datei.size()) >= sizeof adresse.sun_path)
         return std::nullopt;
-    std::memcpy(adresse.sun_path, datei.constData(), static_cast<std::size_t>(datei.size()));
+    std::memcpy(adresse.sun_path, datei.data(), datei.size());
     return adresse;
 }
 
@@ -105,6 +87,7 @@ const sockaddr* als_adresse(const sockaddr_un& adresse) {
 
 Einzelstart::Einzelstart(const std::filesystem::path& verzeichnis, QObject* eltern)
     : QObject(eltern)
+    , m_sperrdatei(verzeichnis / sperrdatei)
     , m_name(QStringLiteral("karvolen-") + QString::fromLatin1(ordnerschluessel(verzeichnis))) {}
 
 Einzelstart::~Einzelstart() {
@@ -112,24 +95,39 @@ Einzelstart::~Einzelstart() {
     if (m_hoerer >= 0) {
         delete m_melder;
         ::close(m_hoerer);
-        if (const auto adresse = socketadresse(m_name))
-            ::unlink(adresse->sun_path);
+        if (const auto socket = socketdatei())
+            dateisystem().loeschen(*socket);
     }
 #endif
-    if (m_sperre)
-        sperre_freigeben(*m_sperre);
+    if (m_sperre) {
+        // Removed while it is still held, so no later start can take a lock on a file that is
+        // about to go.
+        dateisystem().loeschen(m_sperrdatei);
+        dateisystem().entsperren(*m_sperre);
+    }
+}
+
+std::optional<std::filesystem::path> Einzelstart::socketdatei() const {
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    const auto ordner = laufzeitordner();
+    if (!ordner)
+        return std::nullopt;
+    return *ordner / (m_name.toStdString() + ".socket");
+#endif
 }
 
 bool Einzelstart::alsErsterStarten() {
     if (m_sperre)
         return true;
-    std::intptr_t griff = 0;
-    switch (sperre_nehmen(m_name, griff)) {
-    case Sperre::belegt:
+    Dateisystem::Griff griff = 0;
+    switch (dateisystem().dateisperre(m_sperrdatei, griff)) {
+    case Dateisystem::Sperrversuch::belegt:
         return false;
-    case Sperre::keine:
+    case Dateisystem::Sperrversuch::fehler:
         return true; // no lock to be had: better one more copy than no program at all
-    case Sperre::genommen:
+    case Dateisystem::Sperrversuch::erhalten:
         m_sperre = griff;
         break;
     }
@@ -143,6 +141,8 @@ void Einzelstart::zuhoeren() {
     // Only the holder of the lock listens; a socket left by a killed program is removed first.
     QLocalServer::removeServer(m_name);
     m_server = new QLocalServer(this);
+    // Only this user may ask the program to come to the front.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &Einzelstart::anfrageLesen);
     m_server->listen(m_name);
 }
@@ -169,14 +169,14 @@ bool Einzelstart::laufendesNachVorne() const {
 }
 #else
 void Einzelstart::zuhoeren() {
-    const auto adresse = socketadresse(m_name);
+    const auto adresse = socketadresse(socketdatei());
     if (!adresse)
         return; // the program runs alone all the same; a later start just cannot fetch it
     const int hoerer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (hoerer < 0)
         return;
     // Only the holder of the lock listens; a socket left by a killed program is removed first.
-    ::unlink(adresse->sun_path);
+    dateisystem().loeschen(*socketdatei());
     if (::bind(hoerer, als_adresse(*adresse), sizeof *adresse) != 0 || ::listen(hoerer, 4) != 0) {
         ::close(hoerer);
         return;
@@ -214,7 +214,7 @@ void Einzelstart::anfrageLesen() {
 }
 
 bool Einzelstart::laufendesNachVorne() const {
-    const auto adresse = socketadresse(m_name);
+    const auto adresse = socketadresse(socketdatei());
     if (!adresse)
         return false;
     const int verbindung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

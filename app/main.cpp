@@ -1,4 +1,5 @@
 #include "app/Einzelstart.h"
+#include "app/Endesignal.h"
 #include "app/Programmstil.h"
 #include "app/QtUmgebung.h"
 #include "app/anfang.h"
@@ -51,5 +52,8 @@ int main(int argc, char** argv) {
                      &start::nachVorne);
     QObject::connect(hauptfenster.get(), &start::programmende, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // Asked to end by the system (the session ends): as when the window is closed.
+    Endesignal ende;
+    QObject::connect(&ende, &Endesignal::empfangen, hauptfenster.get(), &QWidget::close);
     return app.exec();
 }

@@ -147,6 +147,10 @@ Dateisystem::Sperrversuch Speicherdateisystem::sperren(const fs::path&, Griff& g
     return Sperrversuch::erhalten;
 }
 
+Dateisystem::Sperrversuch Speicherdateisystem::dateisperre(const fs::path&, Griff& griff) {
+    return sperren({}, griff);
+}
+
 void Speicherdateisystem::entsperren(Griff) {
     --gehaltene_sperren;
 }

@@ -44,6 +44,7 @@ public:
     bool ordner_anlegen(const std::filesystem::path& ordner) override;
     Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) override;
     void entsperren(Griff griff) override;
+    Sperrversuch dateisperre(const std::filesystem::path& datei, Griff& griff) override;
 
 private:
     bool scheitert() { return schritte++ == fehlschritt; }

@@ -140,6 +140,15 @@ public:
     // program from writing into it at the same time. The lock is held until entsperren.
     virtual Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) = 0;
     virtual void entsperren(Griff griff) = 0;
+
+    // Tries once, without waiting, to take a lock on a file, creating the file when it is
+    // missing; held until entsperren (or the end of the process, also a killed one). Only those
+    // who may write the file's folder can take it: the file is opened for writing, and a new one
+    // may be written by exactly those who may write the folder, so a user who may only read the
+    // folder cannot even open it (a lock can be taken on a file opened for reading only). The
+    // holder may remove the file (loeschen) before it lets go; a lock taken on a file that was
+    // removed meanwhile is not counted.
+    virtual Sperrversuch dateisperre(const std::filesystem::path& datei, Griff& griff) = 0;
 };
 
 // The implementation in use: the platform's, or one a test has put in.

@@ -250,6 +250,48 @@ public:
     void entsperren(Griff griff) override {
         ::close(fd_von(griff));
     }
+
+    Sperrversuch dateisperre(const fs::path& datei, Griff& griff) override {
+        const fs::path ordner = datei.has_parent_path() ? datei.parent_path() : fs::path(".");
+        struct stat ordnerstatus {};
+        if (::stat(ordner.c_str(), &ordnerstatus) != 0)
+            return Sperrversuch::fehler;
+        // The owner, and the group and the others where the folder lets them write.
+        const mode_t rechte = 0600 | (ordnerstatus.st_mode & S_IWGRP ? 0060 : 0) |
+                              (ordnerstatus.st_mode & S_IWOTH ? 0006 : 0);
+        const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+        for (int versuch = 0; versuch < 10; ++versuch) {
+            int fd = ::open(datei.c_str(), flags | O_CREAT | O_EXCL, rechte);
+            if (fd >= 0)
+                ::fchmod(fd, rechte); // the umask has no say: the folder's rights decide
+            else if (errno == EEXIST)
+                fd = ::open(datei.c_str(), flags);
+            if (fd < 0 && errno == ENOENT)
+                continue; // removed by its holder between the two opens
+            if (fd < 0)
+                return Sperrversuch::fehler;
+            struct stat offen {};
+            if (::fstat(fd, &offen) != 0 || !S_ISREG(offen.st_mode)) {
+                ::close(fd);
+                return Sperrversuch::fehler;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const bool belegt = errno == EWOULDBLOCK || errno == EINTR;
+                ::close(fd);
+                return belegt ? Sperrversuch::belegt : Sperrversuch::fehler;
+            }
+            // The holder before may have removed the file between our open and our lock: then
+            // the lock is on a file nobody else will see, and the name is tried again.
+            struct stat jetzt {};
+            if (::stat(datei.c_str(), &jetzt) == 0 && jetzt.st_dev == offen.st_dev &&
+                jetzt.st_ino == offen.st_ino) {
+                griff = fd;
+                return Sperrversuch::erhalten;
+            }
+            ::close(fd);
+        }
+        return Sperrversuch::fehler;
+    }
 };
 
 } // namespace

@@ -139,6 +139,10 @@ Dateisystem::Sperrversuch Fehlerdateisystem::sperren(const fs::path& ordner, Gri
     return schritt("sperren") ? Sperrversuch::fehler : m_echt.sperren(ordner, griff);
 }
 
+Dateisystem::Sperrversuch Fehlerdateisystem::dateisperre(const fs::path& datei, Griff& griff) {
+    return schritt("dateisperre") ? Sperrversuch::fehler : m_echt.dateisperre(datei, griff);
+}
+
 void Fehlerdateisystem::entsperren(Griff griff) {
     schritt("entsperren");
     m_echt.entsperren(griff);

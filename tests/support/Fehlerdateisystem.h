@@ -57,6 +57,7 @@ public:
     std::filesystem::path name_im_griff(Griff ordner, const std::filesystem::path& datei) override;
     Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) override;
     void entsperren(Griff griff) override;
+    Sperrversuch dateisperre(const std::filesystem::path& datei, Griff& griff) override;
 
 private:
     // Notes the step; true when it is to fail. A crash does not return.
