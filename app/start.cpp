@@ -3,6 +3,7 @@
 #include "app/Journallader.h"
 #include "app/info_fenster.h"
 #include "app/version_fenster.h"
+#include "calc/archiv.h"
 #include "calc/protokoll.h"
 #include "pfade/pfadtext.h"
 #include "settings/einstellungen.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -349,12 +351,16 @@ void start::versionKlick() {
 void start::logloeschenKlick() {
     positionMerken();
     setEnabled(false);
+    // The logs are the producer's record of every titration: they go into the archive beside
+    // them, where the history can still show them, instead of being destroyed.
+    const std::string name =
+        archivname(m_umgebung.uhr.datum().toStdString(), m_umgebung.uhr.zeit().toStdString())
+            .value_or(QDateTime::currentDateTime()
+                          .toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))
+                          .toStdString());
     QStringList geblieben;
-    for (const char* name : logdateien) {
-        const auto pfad = m_umgebung.ablage.daten / name;
-        if (Datei_check(pfad) && !datei_loeschen(pfad))
-            geblieben << QString::fromUtf8(name);
-    }
+    for (const std::string& log : logs_archivieren(m_umgebung.ablage.daten, name))
+        geblieben << QString::fromStdString(log);
     if (geblieben.isEmpty()) {
         m_umgebung.dialoge.meldung(this, QStringLiteral("Die Logdateien wurden gelöscht !"),
                                    QStringLiteral("Hinweis"), Symbol::information);

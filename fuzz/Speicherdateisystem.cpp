@@ -134,6 +134,18 @@ bool Speicherdateisystem::loeschen(const fs::path& pfad) {
     return !scheitert() && dateien.erase(pfad) == 1;
 }
 
+std::vector<fs::path> Speicherdateisystem::unterordner(const fs::path&) {
+    return {};
+}
+
+bool Speicherdateisystem::verschieben(const fs::path& von, const fs::path& ziel) {
+    if (scheitert() || !dateien.contains(von) || dateien.contains(ziel))
+        return false;
+    dateien[ziel] = dateien[von];
+    dateien.erase(von);
+    return true;
+}
+
 // Folders exist here only through the files in them; the fuzzed code never makes one.
 bool Speicherdateisystem::ordner_anlegen(const fs::path&) {
     return false;

@@ -70,6 +70,9 @@ public:
     // The plain files of a folder (no links, no folders), with the time of their last change.
     virtual std::vector<Eintrag> eintraege(const std::filesystem::path& ordner) = 0;
 
+    // The names of the folders in a folder (no links, not "." and ".."), in no particular order.
+    virtual std::vector<std::filesystem::path> unterordner(const std::filesystem::path& ordner) = 0;
+
     // --- Files --------------------------------------------------------------------------------
 
     // Opens an existing plain file for reading, or with aendern for reading and writing.
@@ -111,6 +114,11 @@ public:
     virtual bool ersetzen(const std::filesystem::path& von, const std::filesystem::path& ziel) = 0;
 
     virtual bool loeschen(const std::filesystem::path& pfad) = 0;
+
+    // Gives a file another name, also in another folder of the same file system, in one step;
+    // never over something that stands at ziel already (false then, and nothing moved).
+    virtual bool verschieben(const std::filesystem::path& von,
+                             const std::filesystem::path& ziel) = 0;
 
     // --- Folders ------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "settings/Dateisystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -92,6 +93,24 @@ public:
             if (::fstatat(ordner_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISREG(st.st_mode))
                 liste.push_back({fs::path(e->d_name), zeitpunkt(st.st_mtim)});
+        }
+        ::closedir(verzeichnis);
+        return liste;
+    }
+
+    std::vector<fs::path> unterordner(const fs::path& ordner) override {
+        std::vector<fs::path> liste;
+        DIR* verzeichnis = ::opendir(ordner.c_str());
+        if (!verzeichnis)
+            return liste;
+        const int ordner_fd = ::dirfd(verzeichnis);
+        while (const dirent* e = ::readdir(verzeichnis)) {
+            const std::string_view name = e->d_name;
+            struct stat st {};
+            if (name != "." && name != ".." &&
+                ::fstatat(ordner_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(st.st_mode))
+                liste.emplace_back(e->d_name);
         }
         ::closedir(verzeichnis);
         return liste;
@@ -211,6 +230,20 @@ public:
     }
 
     bool loeschen(const fs::path& pfad) override { return ::unlink(pfad.c_str()) == 0; }
+
+    bool verschieben(const fs::path& von, const fs::path& ziel) override {
+#ifdef __linux__
+        if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+#endif
+        // A file system without that flag: a second name, then the first one goes.
+        if (::link(von.c_str(), ziel.c_str()) != 0)
+            return false;
+        ::unlink(von.c_str());
+        return true;
+    }
 
     bool ordner_anlegen(const fs::path& ordner) override {
         return ::mkdir(ordner.c_str(), 0700) == 0;

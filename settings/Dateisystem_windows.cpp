@@ -250,6 +250,24 @@ public:
         return liste;
     }
 
+    std::vector<fs::path> unterordner(const fs::path& ordner) override {
+        std::vector<fs::path> liste;
+        WIN32_FIND_DATAW daten{};
+        const HANDLE suche = ::FindFirstFileExW((ordner / L"*").c_str(), FindExInfoBasic, &daten,
+                                                FindExSearchNameMatch, nullptr, 0);
+        if (suche == INVALID_HANDLE_VALUE)
+            return liste;
+        do {
+            const std::wstring_view name = daten.cFileName;
+            if ((daten.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(daten.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && name != L"." &&
+                name != L"..")
+                liste.emplace_back(daten.cFileName);
+        } while (::FindNextFileW(suche, &daten));
+        ::FindClose(suche);
+        return liste;
+    }
+
     Oeffnung oeffnen(const fs::path& pfad, bool aendern, Griff& griff) override {
         switch (art(pfad)) {
         case Art::fehlt:
@@ -408,6 +426,11 @@ public:
     }
 
     bool loeschen(const fs::path& pfad) override { return ::DeleteFileW(pfad.c_str()) != 0; }
+
+    bool verschieben(const fs::path& von, const fs::path& ziel) override {
+        // Without MOVEFILE_REPLACE_EXISTING nothing that stands at ziel is replaced.
+        return ::MoveFileExW(von.c_str(), ziel.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    }
 
     bool ordner_anlegen(const fs::path& ordner) override {
         return ::CreateDirectoryW(ordner.c_str(), nullptr) != 0;

@@ -525,7 +525,7 @@ class Logloeschen : public Hauptfenster,
 TEST_P(Logloeschen, MeldetAuchWennKeineDateiDaWar) {
     starten();
     for (const char* datei : GetParam())
-        datei_schreiben(u.pfad(datei), "[x]\r\n");
+        datei_schreiben(u.pfad(datei), std::string("[") + datei + "]\r\n");
     bool gesperrt_waehrend_meldung = false;
     u.dialoge.bei_meldung = [&](const TestDialoge::Aufruf&) {
         gesperrt_waehrend_meldung = !haupt->isEnabled();
@@ -541,6 +541,10 @@ TEST_P(Logloeschen, MeldetAuchWennKeineDateiDaWar) {
     EXPECT_FALSE(std::filesystem::exists(u.pfad("ffa.ini")));
     EXPECT_FALSE(std::filesystem::exists(u.pfad("kat.ini")));
     EXPECT_TRUE(std::filesystem::exists(u.pfad("system.ini")));
+    // Gone from their place, not destroyed: in the archive, named by the clock's day and time.
+    const auto archiv = u.pfad("Archiv") / "2026-12-06 14-05-09";
+    for (const char* datei : GetParam())
+        EXPECT_EQ(datei_bytes(archiv / datei), std::string("[") + datei + "]\r\n") << datei;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Logloeschen,
@@ -561,6 +565,30 @@ TEST_F(Hauptfenster, LogdateiDieNichtGeloeschtWerdenKannWirdGenannt) {
     EXPECT_FALSE(std::filesystem::exists(u.pfad("ffa.ini")));
     EXPECT_TRUE(std::filesystem::exists(u.pfad("kat.ini")));
     EXPECT_TRUE(haupt->isEnabled());
+}
+
+// A folder where a log should be is no log that went away: it is named, not called deleted.
+TEST_F(Hauptfenster, OrdnerStattLogdateiWirdGenannt) {
+    starten();
+    std::filesystem::create_directory(u.pfad("ffa.ini"));
+    std::filesystem::create_directory(u.pfad("kat.ini"));
+    aktion("loglöschen")->trigger();
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text,
+              QStringLiteral("Die Logdateien 'ffa.ini' und 'kat.ini' konnten nicht gelöscht "
+                             "werden !"));
+    EXPECT_TRUE(std::filesystem::is_directory(u.pfad("ffa.ini")));
+}
+
+// Twice in the same second: the second archive does not replace the first.
+TEST_F(Hauptfenster, ZweimalInEinerSekundeZweiArchive) {
+    starten();
+    datei_schreiben(u.pfad("ffa.ini"), "[eins]\r\n");
+    aktion("loglöschen")->trigger();
+    datei_schreiben(u.pfad("ffa.ini"), "[zwei]\r\n");
+    aktion("loglöschen")->trigger();
+    EXPECT_EQ(datei_bytes(u.pfad("Archiv") / "2026-12-06 14-05-09" / "ffa.ini"), "[eins]\r\n");
+    EXPECT_EQ(datei_bytes(u.pfad("Archiv") / "2026-12-06 14-05-09 (2)" / "ffa.ini"), "[zwei]\r\n");
 }
 
 TEST_F(Hauptfenster, HilfeOeffnetDieSeiteOderMeldetIhrFehlen) {
@@ -644,7 +672,8 @@ TEST_F(Hauptfenster, NeueSekundeLegtDasFensterNichtNeuAus) {
 
     EXPECT_EQ(zaehler.anordnungen, 0);
     for (qsizetype i = 0; i < kinder.size(); ++i)
-        EXPECT_EQ(kinder[i]->geometry(), vorher[static_cast<std::size_t>(i)]) << kinder[i]->objectName().toStdString();
+        EXPECT_EQ(kinder[i]->geometry(), vorher[static_cast<std::size_t>(i)])
+            << kinder[i]->objectName().toStdString();
 }
 
 TEST_F(Hauptfenster, BeendenUeberMenueUndRahmenSpeichertDiePosition) {

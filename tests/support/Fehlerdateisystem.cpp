@@ -123,6 +123,16 @@ bool Fehlerdateisystem::loeschen(const fs::path& pfad) {
     return !schritt("loeschen") && m_echt.loeschen(pfad);
 }
 
+std::vector<fs::path> Fehlerdateisystem::unterordner(const fs::path& ordner) {
+    if (schritt("unterordner"))
+        return {};
+    return m_echt.unterordner(ordner);
+}
+
+bool Fehlerdateisystem::verschieben(const fs::path& von, const fs::path& ziel) {
+    return !schritt("verschieben") && m_echt.verschieben(von, ziel);
+}
+
 bool Fehlerdateisystem::ordner_anlegen(const fs::path& ordner) {
     return !schritt("ordner_anlegen") && m_echt.ordner_anlegen(ordner);
 }

@@ -52,6 +52,8 @@ public:
     bool schliessen(Griff griff) override;
     bool ersetzen(const std::filesystem::path& von, const std::filesystem::path& ziel) override;
     bool loeschen(const std::filesystem::path& pfad) override;
+    std::vector<std::filesystem::path> unterordner(const std::filesystem::path& ordner) override;
+    bool verschieben(const std::filesystem::path& von, const std::filesystem::path& ziel) override;
     bool ordner_anlegen(const std::filesystem::path& ordner) override;
     Oeffnung ordner_oeffnen(const std::filesystem::path& ordner, Griff& griff) override;
     std::filesystem::path name_im_griff(Griff ordner, const std::filesystem::path& datei) override;
