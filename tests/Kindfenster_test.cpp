@@ -146,6 +146,18 @@ TEST_P(JedesKindfenster, EscapeIstDerWegZurueck) {
     erwarteZurueckgekehrt();
 }
 
+// Escape with Shift or Ctrl is no way back: the window stays as it was.
+TEST_P(JedesKindfenster, EscapeMitUmschaltOderStrgBleibt) {
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_NE(fokus, nullptr);
+    for (Qt::KeyboardModifier taste : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        QTest::keyClick(fokus, Qt::Key_Escape, taste);
+        EXPECT_TRUE(fenster->isVisible()) << taste;
+    }
+    EXPECT_TRUE(rueckgaben.empty());
+    EXPECT_FALSE(p.fenster.isNull());
+}
+
 // Return and the keypad's Enter press the button that has the focus, as Space does.
 TEST_P(JedesKindfenster, ReturnAufDemKnopfIstDerWegZurueck) {
     QPushButton* zurueck = p.knopf(QStringLiteral("zurück"));
@@ -701,6 +713,22 @@ TEST(ZuLang, DasKontextmenueEinesErgebnissesIstDeutschUndKopiert) {
     EXPECT_TRUE(eintraege.contains(QStringLiteral("Alles auswählen")))
         << eintraege.join('|').toStdString();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2,82"));
+}
+
+// An empty result has nothing to copy or select: both entries are offered but disabled.
+TEST(ZuLang, LeeresErgebnisBietetNichtsZumKopieren) {
+    QWidget fenster;
+    auto* ergebnis = new Ergebnisfeld(QStringLiteral("ergebnis"), &fenster);
+    fenster.show();
+    QContextMenuEvent rechtsklick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  ergebnis->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(ergebnis, &rechtsklick);
+    auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 2);
+    for (QAction* a : menue->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    menue->close();
 }
 
 class NichtDarstellbar : public testing::TestWithParam<Ueberlauf> {};

@@ -167,6 +167,22 @@ TEST_F(Hauptfenster, PositionAusserhalbJedesBildschirmsWirdSichtbarGemacht) {
     EXPECT_TRUE(schirm.contains(haupt->frameGeometry().topLeft()));
 }
 
+// A window with at least 80 x 40 pixels of its frame on a screen can be reached and dragged back:
+// it keeps the place the user gave it, even where most of it lies beyond the screen's edge.
+TEST_F(Hauptfenster, TeilweiseSichtbarBleibtWoEsIst) {
+    starten("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n");
+    const QRect schirm = haupt->screen()->availableGeometry();
+    const QSize rahmen = haupt->frameGeometry().size();
+    // 90 x 50 pixels of it in the bottom right corner of the screen.
+    const QPoint ecke = schirm.bottomRight() + QPoint(1, 1) - QPoint(90, 50);
+    const std::string position = "[Fenster]\r\ntop=" + std::to_string(ecke.y() * 15) +
+                                 "\r\nleft=" + std::to_string(ecke.x() * 15) + "\r\n";
+    haupt.reset();
+    starten("[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n" + position);
+    ASSERT_GT(rahmen.width(), 90);
+    EXPECT_EQ(haupt->frameGeometry().topLeft(), ecke);
+}
+
 TEST_F(Hauptfenster, SteuerelementeUndMenues) {
     starten();
     const std::pair<const char*, const char*> knoepfe[] = {{"ffa", "&FFA - Berechnung"},
