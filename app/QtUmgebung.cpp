@@ -99,6 +99,29 @@ bool QtDialoge::frage(QWidget* eltern, const QString& text, const QString& titel
     return ausfuehren(box) == QMessageBox::Yes;
 }
 
+Aenderungswahl QtDialoge::aenderungenFrage(QWidget* eltern, const QString& text,
+                                           const QString& titel) {
+    QPointer<QMessageBox> box =
+        neue_box(QMessageBox::NoIcon, titel, text, QMessageBox::NoButton, eltern);
+    QPushButton* speichern = box->addButton(QStringLiteral("&Speichern"), QMessageBox::AcceptRole);
+    QPushButton* verwerfen =
+        box->addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* abbrechen = box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box->setDefaultButton(speichern);
+    // Escape and the frame's close button press Abbrechen.
+    box->setEscapeButton(abbrechen);
+    // Read while the box is there; gone with its window, nothing was chosen.
+    Aenderungswahl wahl = Aenderungswahl::abbrechen;
+    QObject::connect(box, &QMessageBox::buttonClicked, [&](QAbstractButton* knopf) {
+        if (knopf == speichern)
+            wahl = Aenderungswahl::speichern;
+        else if (knopf == verwerfen)
+            wahl = Aenderungswahl::verwerfen;
+    });
+    ausfuehren(box);
+    return wahl;
+}
+
 std::optional<QString> QtDialoge::eingabe(QWidget* eltern, const QString& aufforderung,
                                           const QString& titel) {
     QPointer<QInputDialog> box = new QInputDialog(eltern);

@@ -13,6 +13,8 @@ public:
     void meldung(QWidget* eltern, const QString& text, const QString& titel,
                  Symbol symbol) override;
     bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
+    Aenderungswahl aenderungenFrage(QWidget* eltern, const QString& text,
+                                    const QString& titel) override;
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
     std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,

@@ -108,6 +108,65 @@ TEST_P(Frage, EchteBoxMitJaUndNein) {
 
 INSTANTIATE_TEST_SUITE_P(Antworten, Frage, testing::Bool());
 
+// The question about unsaved changes: each of its buttons, Escape and closing the box. Only
+// Speichern and Verwerfen let the changes go anywhere; every other way out keeps them.
+struct Aenderungsfall {
+    const char* name;
+    std::function<void(QMessageBox*)> antworten;
+    Aenderungswahl wahl;
+};
+
+class Aenderungsfrage : public testing::TestWithParam<Aenderungsfall> {};
+
+TEST_P(Aenderungsfrage, EchteBoxMitSpeichernVerwerfenAbbrechen) {
+    QtDialoge dialoge;
+    QString titel, text;
+    QStringList knoepfe;
+    QMessageBox::Icon symbol = QMessageBox::Question;
+    sobaldOffen<QMessageBox>([&](QMessageBox* box) {
+        titel = box->windowTitle();
+        text = box->text();
+        symbol = box->icon();
+        knoepfe = knopftexte(box);
+        GetParam().antworten(box);
+    });
+    const Aenderungswahl wahl = dialoge.aenderungenFrage(
+        nullptr, QStringLiteral("Änderungen speichern?"), QStringLiteral("Frage"));
+    EXPECT_EQ(wahl, GetParam().wahl);
+    EXPECT_EQ(titel, QStringLiteral("Frage"));
+    EXPECT_EQ(text, QStringLiteral("Änderungen speichern?"));
+    EXPECT_EQ(symbol, QMessageBox::NoIcon);
+    EXPECT_EQ(knoepfe, (QStringList{QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"),
+                                    QStringLiteral("Abbrechen")}));
+}
+
+QAbstractButton* knopf_mit(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* k : box->buttons())
+        if (k->text() == text)
+            return k;
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, Aenderungsfrage,
+    testing::Values(
+        Aenderungsfall{"Speichern",
+                       [](QMessageBox* b) { knopf_mit(b, QStringLiteral("&Speichern"))->click(); },
+                       Aenderungswahl::speichern},
+        Aenderungsfall{"Verwerfen",
+                       [](QMessageBox* b) { knopf_mit(b, QStringLiteral("&Verwerfen"))->click(); },
+                       Aenderungswahl::verwerfen},
+        Aenderungsfall{"Abbrechen",
+                       [](QMessageBox* b) { knopf_mit(b, QStringLiteral("Abbrechen"))->click(); },
+                       Aenderungswahl::abbrechen},
+        Aenderungsfall{"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
+                       Aenderungswahl::abbrechen},
+        Aenderungsfall{"Schliessen", [](QMessageBox* b) { b->close(); }, Aenderungswahl::abbrechen},
+        // Return presses the default button: saving, the way that loses nothing.
+        Aenderungsfall{"Return", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); },
+                       Aenderungswahl::speichern}),
+    Zeilenname());
+
 TEST(Eingabe, EchteBoxGibtDenTextOderBeiAbbrechenNichts) {
     QtDialoge dialoge;
     QString titel, aufforderung;
@@ -285,6 +344,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fensterweg{"frage",
                    [](QtDialoge& d, QWidget* w) {
                        EXPECT_FALSE(d.frage(w, QStringLiteral("Ja ?"), QStringLiteral("Frage")));
+                   }},
+        Fensterweg{"aenderungen",
+                   [](QtDialoge& d, QWidget* w) {
+                       EXPECT_EQ(d.aenderungenFrage(w, QStringLiteral("Speichern ?"),
+                                                    QStringLiteral("Frage")),
+                                 Aenderungswahl::abbrechen);
                    }},
         Fensterweg{"eingabe",
                    [](QtDialoge& d, QWidget* w) {

@@ -85,6 +85,11 @@ bool Kindfenster::frage(const QString& text, const QString& titel) {
     return m_umgebung.dialoge.frage(this, text, titel);
 }
 
+Aenderungswahl Kindfenster::aenderungenFrage(const QString& text, const QString& titel) {
+    OffenerDialog offen(*this);
+    return m_umgebung.dialoge.aenderungenFrage(this, text, titel);
+}
+
 std::optional<QString> Kindfenster::eingabe(const QString& aufforderung, const QString& titel) {
     OffenerDialog offen(*this);
     return m_umgebung.dialoge.eingabe(this, aufforderung, titel);

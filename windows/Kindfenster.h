@@ -69,6 +69,7 @@ protected:
     // The window's boxes; a window asks through these, never through the dialogs directly.
     void meldung(const QString& text, const QString& titel, Symbol symbol = Symbol::keins);
     bool frage(const QString& text, const QString& titel);
+    Aenderungswahl aenderungenFrage(const QString& text, const QString& titel);
     std::optional<QString> eingabe(const QString& aufforderung, const QString& titel);
     std::optional<QString> dateiSpeichern(const QString& titel, const QString& vorschlag,
                                           const QString& filter);

@@ -18,6 +18,9 @@ class QWidget;
 // How a message looks: its icon, or none.
 enum class Symbol { keins, information, warnung, kritisch };
 
+// The answer to a question about unsaved changes.
+enum class Aenderungswahl { speichern, verwerfen, abbrechen };
+
 class Dialoge {
 public:
     virtual ~Dialoge() = default;
@@ -26,6 +29,11 @@ public:
                          Symbol symbol) = 0;
     // A modal question with Yes and No, without an icon; true for Yes.
     virtual bool frage(QWidget* eltern, const QString& text, const QString& titel) = 0;
+    // A modal question about unsaved changes with "Speichern", "Verwerfen" and "Abbrechen",
+    // without an icon. Escape, closing the box and a box gone with its window all mean
+    // Abbrechen: nothing typed is lost by a key.
+    virtual Aenderungswahl aenderungenFrage(QWidget* eltern, const QString& text,
+                                            const QString& titel) = 0;
     // A modal input box without default text; nothing on Cancel.
     virtual std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                            const QString& titel) = 0;

@@ -36,6 +36,19 @@ bool TestDialoge::frage(QWidget*, const QString& text, const QString& titel) {
     return ja;
 }
 
+Aenderungswahl TestDialoge::aenderungenFrage(QWidget*, const QString& text, const QString& titel) {
+    aufrufe.push_back({Art::aenderungen, text, titel, Symbol::keins});
+    if (waehrend_offen)
+        waehrend_offen(aufrufe.back());
+    if (wahlen.empty()) {
+        ADD_FAILURE() << "unexpected question about changes: " << text.toStdString();
+        return Aenderungswahl::abbrechen;
+    }
+    const Aenderungswahl wahl = wahlen.front();
+    wahlen.pop_front();
+    return wahl;
+}
+
 std::optional<QString> TestDialoge::eingabe(QWidget*, const QString& aufforderung,
                                             const QString& titel) {
     aufrufe.push_back({Art::eingabe, aufforderung, titel, Symbol::keins});

@@ -26,7 +26,7 @@ void PrintTo(const QString& text, std::ostream* os);
 // test.
 class TestDialoge : public Dialoge {
 public:
-    enum class Art { meldung, frage, eingabe, datei, drucken };
+    enum class Art { meldung, frage, aenderungen, eingabe, datei, drucken };
     struct Aufruf {
         Art art;
         QString text; // the message, question or prompt; the proposed file
@@ -37,6 +37,8 @@ public:
     void meldung(QWidget* eltern, const QString& text, const QString& titel,
                  Symbol symbol) override;
     bool frage(QWidget* eltern, const QString& text, const QString& titel) override;
+    Aenderungswahl aenderungenFrage(QWidget* eltern, const QString& text,
+                                    const QString& titel) override;
     std::optional<QString> eingabe(QWidget* eltern, const QString& aufforderung,
                                    const QString& titel) override;
     std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,
@@ -48,6 +50,7 @@ public:
     std::vector<Aufruf> nur(Art art) const;
 
     std::deque<bool> antworten;                  // for questions: true is Yes
+    std::deque<Aenderungswahl> wahlen;           // for questions about unsaved changes
     std::deque<std::optional<QString>> eingaben; // for input boxes: nothing is Cancel
     std::deque<std::optional<QString>> dateien;  // for file questions: nothing is Cancel
     std::deque<std::optional<QString>> drucke;   // for print dialogs: a PDF file, nothing is Cancel
