@@ -97,26 +97,6 @@ bool titration_wiederholen(const std::vector<double>& ergebnisse) {
     return (groesster - kleinster) * 100 * n > 5 * summe;
 }
 
-Verfahren verfahren_fuer(double ffa_prozent) {
-    if (ffa_prozent <= 2)
-        return Verfahren::einstufig;
-    if (ffa_prozent <= 5)
-        return Verfahren::zweistufig;
-    return Verfahren::vorbehandlung;
-}
-
-const char* verfahren_hinweis(Verfahren verfahren) {
-    switch (verfahren) {
-    case Verfahren::einstufig:
-        return "FFA bis 2 %: einstufige Umesterung genügt";
-    case Verfahren::zweistufig:
-        return "FFA über 2 bis 5 %: zweistufige Umesterung";
-    case Verfahren::vorbehandlung:
-        return "FFA über 5 %: vor der Umesterung saure Vorbehandlung (Veresterung)";
-    }
-    return "";
-}
-
 std::optional<double> oel_gramm(std::optional<double> liter, std::optional<double> dichte) {
     if (!positiv(liter) || !positiv(dichte))
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/umesterung.h"
+#include "calc/verfahren.h"
 
 #include <optional>
 #include <string>
@@ -67,19 +68,6 @@ std::optional<double> titrationsmittel(const std::vector<double>& ergebnisse);
 // Exactly 5 % is still agreement. The results are 2-place values, and the comparison is made on
 // whole hundredths, so the edge does not depend on how a decimal falls in binary.
 bool titration_wiederholen(const std::vector<double>& ergebnisse);
-
-// ---- process hint ------------------------------------------------------------------------
-
-enum class Verfahren {
-    einstufig,    // FFA up to and including 2 %
-    zweistufig,   // above 2 % up to and including 5 %
-    vorbehandlung // above 5 %: acid pre-treatment before the transesterification
-};
-
-Verfahren verfahren_fuer(double ffa_prozent);
-
-// The hint shown beside the FFA mean.
-const char* verfahren_hinweis(Verfahren verfahren);
 
 // ---- oil and stage quantities ------------------------------------------------------------
 

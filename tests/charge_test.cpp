@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -134,13 +136,31 @@ TEST(Prozesshinweis, DieKantenAusTitrationen) {
     EXPECT_EQ(band({{5.64, 0.1, 10}, {5.6, 0.1, 10}}), Verfahren::vorbehandlung); // 5,02
 }
 
-TEST(Prozesshinweis, JedesBandHatSeinenText) {
-    const std::string ein = verfahren_hinweis(Verfahren::einstufig);
-    const std::string zwei = verfahren_hinweis(Verfahren::zweistufig);
-    const std::string vor = verfahren_hinweis(Verfahren::vorbehandlung);
-    EXPECT_NE(ein.find("einstufig"), std::string::npos);
-    EXPECT_NE(zwei.find("zweistufig"), std::string::npos);
-    EXPECT_NE(vor.find("Vorbehandlung"), std::string::npos);
+// The bands' texts: the hint beside an FFA mean and the label of the history chart's band.
+TEST(Prozesshinweis, JedesBandHatSeineTexte) {
+    EXPECT_STREQ(verfahren_hinweis(Verfahren::einstufig),
+                 "FFA bis 2 %: einstufige Umesterung genügt");
+    EXPECT_STREQ(verfahren_hinweis(Verfahren::zweistufig),
+                 "FFA über 2 bis 5 %: zweistufige Umesterung");
+    EXPECT_STREQ(verfahren_hinweis(Verfahren::vorbehandlung),
+                 "FFA über 5 %: vor der Umesterung saure Vorbehandlung (Veresterung)");
+    EXPECT_STREQ(verfahrensband(1).bezeichnung, "bis 2 %: einstufiges Verfahren");
+    EXPECT_STREQ(verfahrensband(3).bezeichnung, "2 bis 5 %: zweistufiges Verfahren");
+    EXPECT_STREQ(verfahrensband(6).bezeichnung, "über 5 %: erst saure Vorbehandlung");
+}
+
+// The bands join without a gap, from 0 upwards, and each limit belongs to the band below it.
+TEST(Prozesshinweis, BaenderSchliessenLueckenlosAn) {
+    ASSERT_EQ(verfahrensbaender.size(), 3u);
+    EXPECT_EQ(verfahrensbaender[0].von, 0);
+    EXPECT_EQ(verfahrensbaender[0].bis, 2);
+    EXPECT_EQ(verfahrensbaender[1].von, 2);
+    EXPECT_EQ(verfahrensbaender[1].bis, 5);
+    EXPECT_EQ(verfahrensbaender[2].von, 5);
+    EXPECT_EQ(verfahrensbaender[2].bis, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(verfahrensband(2).verfahren, Verfahren::einstufig);
+    EXPECT_EQ(verfahrensband(5).verfahren, Verfahren::zweistufig);
+    EXPECT_EQ(verfahrensband(std::nan("")).verfahren, Verfahren::vorbehandlung);
 }
 
 // ---- oil mass and methanol volume --------------------------------------------------------
