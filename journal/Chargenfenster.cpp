@@ -122,7 +122,7 @@ void Chargenfenster::verbinden() {
     connect(m_speichern, &QPushButton::clicked, this, &Chargenfenster::speichern);
     connect(m_drucken, &QPushButton::clicked, this, &Chargenfenster::drucken);
     connect(m_pdf, &QPushButton::clicked, this, &Chargenfenster::alsPdfSpeichern);
-    connect(m_liste, &Chargenliste::gewaehlt, this, &Chargenfenster::gewaehlt);
+    connect(m_liste, &Chargenliste::gewaehlt, this, &Chargenfenster::auswahlOeffnen);
 }
 
 // ---- the open batch ----------------------------------------------------------------------
@@ -275,7 +275,7 @@ void Chargenfenster::listeFuellen(long long auswahl) {
     m_liste->fuellen(zeilen ? *zeilen : std::vector<Chargenzeile>{}, auswahl);
 }
 
-void Chargenfenster::gewaehlt(long long id) {
+void Chargenfenster::auswahlOeffnen(long long id) {
     if (id == m_charge.id)
         return;
     if (!verwerfenErlaubt(QStringLiteral("eine andere Charge geöffnet wird"))) {

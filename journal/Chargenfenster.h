@@ -64,7 +64,8 @@ private:
 
     // The list.
     void listeFuellen(long long auswahl);
-    void gewaehlt(long long id);
+    // Opens the batch chosen in the list, once unsaved changes are dealt with.
+    void auswahlOeffnen(long long id);
     void quellenAuffrischen();
 
     QDate heute() const;
