@@ -1,6 +1,5 @@
 #include "calc/charge.h"
 
-#include "calc/titration.h"
 #include "numbers/zahlen.h"
 
 #include <algorithm>
@@ -24,16 +23,6 @@ const char* zustand_text(Zustand zustand) {
 
 namespace {
 
-template <typename Rechnung>
-std::vector<double> ergebnisse(const std::vector<Titrationseingabe>& titrationen,
-                               Rechnung rechnung) {
-    std::vector<double> werte;
-    werte.reserve(titrationen.size());
-    for (const Titrationseingabe& t : titrationen)
-        werte.push_back(rechnung(t.einwaage, t.normalitaet, t.menge));
-    return werte;
-}
-
 // A 2-place value in whole hundredths.
 long long hundertstel(double wert) {
     return std::llround(wert * 100);
@@ -43,30 +32,7 @@ bool positiv(std::optional<double> wert) {
     return wert && *wert > 0;
 }
 
-bool nicht_negativ(std::optional<double> wert) {
-    return wert && *wert >= 0;
-}
-
-bool endlich(const Umesterung& u) {
-    return std::isfinite(u.meth) && std::isfinite(u.kat) && std::isfinite(u.methabsolout) &&
-           std::isfinite(u.kohabsolout);
-}
-
-std::optional<Umesterung> nur_endlich(const Umesterung& u) {
-    if (!endlich(u))
-        return std::nullopt;
-    return u;
-}
-
 } // namespace
-
-std::vector<double> ffa_ergebnisse(const std::vector<Titrationseingabe>& titrationen) {
-    return ergebnisse(titrationen, ffa_berechnen);
-}
-
-std::vector<double> kat_ergebnisse(const std::vector<Titrationseingabe>& titrationen) {
-    return ergebnisse(titrationen, kat_berechnen);
-}
 
 std::optional<double> titrationsmittel(const std::vector<double>& ergebnisse) {
     if (ergebnisse.empty())
@@ -97,26 +63,6 @@ bool titration_wiederholen(const std::vector<double>& ergebnisse) {
     return (groesster - kleinster) * 100 * n > 5 * summe;
 }
 
-Verfahren verfahren_fuer(double ffa_prozent) {
-    if (ffa_prozent <= 2)
-        return Verfahren::einstufig;
-    if (ffa_prozent <= 5)
-        return Verfahren::zweistufig;
-    return Verfahren::vorbehandlung;
-}
-
-const char* verfahren_hinweis(Verfahren verfahren) {
-    switch (verfahren) {
-    case Verfahren::einstufig:
-        return "FFA bis 2 %: einstufige Umesterung genügt";
-    case Verfahren::zweistufig:
-        return "FFA über 2 bis 5 %: zweistufige Umesterung";
-    case Verfahren::vorbehandlung:
-        return "FFA über 5 %: vor der Umesterung saure Vorbehandlung (Veresterung)";
-    }
-    return "";
-}
-
 std::optional<double> oel_gramm(std::optional<double> liter, std::optional<double> dichte) {
     if (!positiv(liter) || !positiv(dichte))
         return std::nullopt;
@@ -128,25 +74,6 @@ std::optional<double> oel_gramm(std::optional<double> liter, std::optional<doubl
 
 double methanol_liter(double gramm) {
     return zahl_runden(gramm / 1000 / methanol_dichte, 2);
-}
-
-std::optional<Umesterung> erste_stufe(const Charge& charge) {
-    const std::optional<double> E = oel_gramm(charge.oel_liter, charge.dichte);
-    const std::optional<double> F = titrationsmittel(ffa_ergebnisse(charge.ffa));
-    const std::optional<double> K = titrationsmittel(kat_ergebnisse(charge.kat));
-    if (!E || !nicht_negativ(F) || !nicht_negativ(charge.peroxidzahl) ||
-        !positiv(charge.methanolfaktor) || !positiv(K) || !positiv(charge.temperatur_1))
-        return std::nullopt;
-    return nur_endlich(erste_umest_berechnen(*E, *F, *charge.peroxidzahl, *charge.methanolfaktor,
-                                             *K, *charge.temperatur_1));
-}
-
-std::optional<Umesterung> zweite_stufe(const Charge& charge) {
-    const std::optional<double> E = oel_gramm(charge.oel_liter, charge.dichte);
-    const std::optional<double> K = titrationsmittel(kat_ergebnisse(charge.kat));
-    if (!E || !positiv(K) || !positiv(charge.temperatur_2))
-        return std::nullopt;
-    return nur_endlich(zweite_umest_berechnen(*E, *K, *charge.temperatur_2));
 }
 
 std::string naechste_chargennummer(int jahr, const std::vector<std::string>& vorhandene) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/umesterung.h"
+#include "calc/verfahren.h"
 
 #include <optional>
 #include <string>
@@ -56,10 +57,6 @@ struct Charge {
 
 // ---- titrations --------------------------------------------------------------------------
 
-// The results of the titrations, each rounded to 2 places.
-std::vector<double> ffa_ergebnisse(const std::vector<Titrationseingabe>& titrationen);
-std::vector<double> kat_ergebnisse(const std::vector<Titrationseingabe>& titrationen);
-
 // The mean of one to three results, rounded to 2 places; nothing for none.
 std::optional<double> titrationsmittel(const std::vector<double>& ergebnisse);
 
@@ -68,20 +65,7 @@ std::optional<double> titrationsmittel(const std::vector<double>& ergebnisse);
 // whole hundredths, so the edge does not depend on how a decimal falls in binary.
 bool titration_wiederholen(const std::vector<double>& ergebnisse);
 
-// ---- process hint ------------------------------------------------------------------------
-
-enum class Verfahren {
-    einstufig,    // FFA up to and including 2 %
-    zweistufig,   // above 2 % up to and including 5 %
-    vorbehandlung // above 5 %: acid pre-treatment before the transesterification
-};
-
-Verfahren verfahren_fuer(double ffa_prozent);
-
-// The hint shown beside the FFA mean.
-const char* verfahren_hinweis(Verfahren verfahren);
-
-// ---- oil and stage quantities ------------------------------------------------------------
+// ---- oil and methanol --------------------------------------------------------------------
 
 // The oil's mass in whole grams: litres times density in kg per litre, rounded to the gram.
 // Nothing when a value is missing or not above 0, or the mass is not a finite number.
@@ -90,15 +74,8 @@ std::optional<double> oel_gramm(std::optional<double> liter, std::optional<doubl
 // Methanol in litres from grams, rounded to 2 places.
 double methanol_liter(double gramm);
 
-// The first stage with the batch's oil mass as the oil weighed in, the FFA mean, the catalyst
-// mean and the typed peroxide value, methanol factor and temperature. Nothing while an input is
-// missing, or the oil mass, methanol factor, catalyst concentration or temperature is not above
-// 0, or the FFA or peroxide value is below 0, or a result is not a finite number.
-std::optional<Umesterung> erste_stufe(const Charge& charge);
-
-// The second stage from the oil mass, the catalyst mean and the second temperature, under the
-// same conditions.
-std::optional<Umesterung> zweite_stufe(const Charge& charge);
+// What the window and the sheet show of a batch (results, means, hint, stage quantities) is
+// computed in one place: calc/chargenauswertung.h.
 
 // ---- numbering ---------------------------------------------------------------------------
 

@@ -359,6 +359,195 @@ bool Chargenbuch::schreibfehler(const QString& grund) {
     return false;
 }
 
+namespace {
+
+// ---- the columns of a batch --------------------------------------------------------------
+
+// One column of the table charge: its name, the value a batch writes into it, and how the value
+// read from it goes back into a batch. The statements are made from this table, and values are
+// bound and read by name. It names the columns the released schema creates (migrationen above,
+// which stay as they were released).
+struct Spalte {
+    const char* name;
+    QVariant (*schreiben)(const Charge&);
+    void (*lesen)(Charge&, const QVariant&);
+};
+
+template <std::string Charge::*feld> Spalte textspalte(const char* name) {
+    return {name, [](const Charge& c) { return QVariant(als_text(c.*feld)); },
+            [](Charge& c, const QVariant& v) {
+                c.*feld = v.toString().toStdString();
+            }};
+}
+
+template <std::optional<double> Charge::*feld> Spalte zahlspalte(const char* name) {
+    return {name, [](const Charge& c) { return als_variant(c.*feld); },
+            [](Charge& c, const QVariant& v) {
+                c.*feld = wert_oder_nichts(v);
+            }};
+}
+
+// The four quantities of a stage are there together or not at all. Read in the table's order,
+// the stage's first column (meth) decides whether it is there; the others fill it in.
+template <std::optional<Umesterung> Charge::*stufe, double Umesterung::*wert>
+Spalte stufenspalte(const char* name) {
+    return {name,
+            [](const Charge& c) {
+                const std::optional<Umesterung>& s = c.*stufe;
+                return als_variant(s ? std::optional((*s).*wert) : std::nullopt);
+            },
+            [](Charge& c, const QVariant& v) {
+                std::optional<Umesterung>& s = c.*stufe;
+                if constexpr (wert == &Umesterung::meth) {
+                    if (v.isNull()) {
+                        s.reset();
+                        return;
+                    }
+                    s = Umesterung{};
+                }
+                if (s)
+                    (*s).*wert = v.toDouble();
+            }};
+}
+
+const std::vector<Spalte>& spalten() {
+    static const std::vector<Spalte> alle = {
+        textspalte<&Charge::nummer>("nummer"),
+        textspalte<&Charge::datum>("datum"),
+        textspalte<&Charge::oelquelle>("oelquelle"),
+        zahlspalte<&Charge::oel_liter>("oel_liter"),
+        zahlspalte<&Charge::dichte>("dichte"),
+        textspalte<&Charge::notizen>("notizen"),
+        {"zustand", [](const Charge& c) { return QVariant(static_cast<int>(c.zustand)); },
+         [](Charge& c, const QVariant& v) {
+             c.zustand = static_cast<Zustand>(v.toInt());
+         }},
+        zahlspalte<&Charge::peroxidzahl>("peroxidzahl"),
+        zahlspalte<&Charge::methanolfaktor>("methanolfaktor"),
+        zahlspalte<&Charge::temperatur_1>("temperatur_1"),
+        zahlspalte<&Charge::temperatur_2>("temperatur_2"),
+        zahlspalte<&Charge::glycerin_kg>("glycerin_kg"),
+        stufenspalte<&Charge::erste, &Umesterung::meth>("erste_meth"),
+        stufenspalte<&Charge::erste, &Umesterung::kat>("erste_kat"),
+        stufenspalte<&Charge::erste, &Umesterung::methabsolout>("erste_methabsolout"),
+        stufenspalte<&Charge::erste, &Umesterung::kohabsolout>("erste_kohabsolout"),
+        stufenspalte<&Charge::zweite, &Umesterung::meth>("zweite_meth"),
+        stufenspalte<&Charge::zweite, &Umesterung::kat>("zweite_kat"),
+        stufenspalte<&Charge::zweite, &Umesterung::methabsolout>("zweite_methabsolout"),
+        stufenspalte<&Charge::zweite, &Umesterung::kohabsolout>("zweite_kohabsolout"),
+    };
+    return alle;
+}
+
+// "a, b, c", each name in the form muster gives it (%1 is the name).
+QString aufzaehlung(const QString& muster) {
+    QString teile;
+    for (const Spalte& s : spalten()) {
+        if (!teile.isEmpty())
+            teile += QStringLiteral(", ");
+        teile += muster.arg(QLatin1String(s.name));
+    }
+    return teile;
+}
+
+const QString& einfuegen_sql() {
+    static const QString sql =
+        QStringLiteral("INSERT INTO charge (%1) VALUES (%2)")
+            .arg(aufzaehlung(QStringLiteral("%1")), aufzaehlung(QStringLiteral(":%1")));
+    return sql;
+}
+
+const QString& aendern_sql() {
+    static const QString sql = QStringLiteral("UPDATE charge SET %1 WHERE id = :id")
+                                   .arg(aufzaehlung(QStringLiteral("%1 = :%1")));
+    return sql;
+}
+
+const QString& lesen_sql() {
+    static const QString sql = QStringLiteral("SELECT %1 FROM charge WHERE id = :id")
+                                   .arg(aufzaehlung(QStringLiteral("%1")));
+    return sql;
+}
+
+// ---- the steps of saving -----------------------------------------------------------------
+
+// What keeps the batch out of any journal; nothing when it may be stored.
+std::optional<QString> nicht_speicherbar(const Charge& charge) {
+    if (als_text(charge.nummer).trimmed().isEmpty())
+        return QStringLiteral("Die Chargennummer fehlt.");
+    if (!QDate::fromString(als_text(charge.datum), Qt::ISODate).isValid())
+        return QStringLiteral("Das Datum '%1' ist kein gültiges Datum.")
+            .arg(als_text(charge.datum));
+    if (charge.ffa.size() > max_titrationen || charge.kat.size() > max_titrationen)
+        return QStringLiteral("Eine Charge hat höchstens %1 Titrationen je Art.")
+            .arg(max_titrationen);
+    return std::nullopt;
+}
+
+// Each step below runs in the open transaction and gives the reason when it fails.
+
+std::optional<QString> nummer_frei(QSqlQuery& q, const Charge& charge) {
+    q.prepare(QStringLiteral("SELECT id FROM charge WHERE nummer = :nummer AND id <> :id"));
+    q.bindValue(QStringLiteral(":nummer"), als_text(charge.nummer));
+    q.bindValue(QStringLiteral(":id"), charge.id);
+    if (!q.exec())
+        return grund_von(q.lastError());
+    const bool vergeben = q.next();
+    q.finish();
+    if (vergeben)
+        return QStringLiteral("Die Chargennummer '%1' ist schon vergeben.")
+            .arg(als_text(charge.nummer));
+    return std::nullopt;
+}
+
+// Inserts a new batch (and gives it its id) or replaces the stored one.
+std::optional<QString> charge_schreiben(QSqlQuery& q, Charge& charge) {
+    const bool neu = charge.id == 0;
+    q.prepare(neu ? einfuegen_sql() : aendern_sql());
+    for (const Spalte& s : spalten())
+        q.bindValue(QLatin1Char(':') + QLatin1String(s.name), s.schreiben(charge));
+    if (!neu)
+        q.bindValue(QStringLiteral(":id"), charge.id);
+    if (!q.exec())
+        return grund_von(q.lastError());
+    if (!neu && q.numRowsAffected() != 1)
+        return QStringLiteral("Die Charge ist nicht mehr im Chargenbuch.");
+    if (neu)
+        charge.id = q.lastInsertId().toLongLong();
+    return std::nullopt;
+}
+
+// Replaces the batch's titrations, each with its result.
+std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge) {
+    q.prepare(QStringLiteral("DELETE FROM titration WHERE charge_id = :id"));
+    q.bindValue(QStringLiteral(":id"), charge.id);
+    if (!q.exec())
+        return grund_von(q.lastError());
+    for (const auto& [art, liste] :
+         {std::pair{&ffa_titration, &charge.ffa}, std::pair{&kat_titration, &charge.kat}}) {
+        for (std::size_t i = 0; i < liste->size(); ++i) {
+            const Titrationseingabe& t = (*liste)[i];
+            q.prepare(QStringLiteral(
+                "INSERT INTO titration (charge_id, art, position, einwaage, normalitaet, menge, "
+                "ergebnis) VALUES (:charge_id, :art, :position, :einwaage, :normalitaet, :menge, "
+                ":ergebnis)"));
+            q.bindValue(QStringLiteral(":charge_id"), charge.id);
+            q.bindValue(QStringLiteral(":art"), QString::fromLatin1(art->kuerzel));
+            q.bindValue(QStringLiteral(":position"), static_cast<int>(i) + 1);
+            q.bindValue(QStringLiteral(":einwaage"), t.einwaage);
+            q.bindValue(QStringLiteral(":normalitaet"), t.normalitaet);
+            q.bindValue(QStringLiteral(":menge"), t.menge);
+            q.bindValue(QStringLiteral(":ergebnis"),
+                        art->formel(t.einwaage, t.normalitaet, t.menge));
+            if (!q.exec())
+                return grund_von(q.lastError());
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool Chargenbuch::speichern(Charge& charge) {
     m_fehler.clear();
     if (!m_offen)
@@ -366,108 +555,30 @@ bool Chargenbuch::speichern(Charge& charge) {
     if (m_nur_lesen)
         return schreibfehler(
             QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
-    const QString nummer = als_text(charge.nummer).trimmed();
-    if (nummer.isEmpty())
-        return schreibfehler(QStringLiteral("Die Chargennummer fehlt."));
-    if (!QDate::fromString(als_text(charge.datum), Qt::ISODate).isValid())
-        return schreibfehler(
-            QStringLiteral("Das Datum '%1' ist kein gültiges Datum.").arg(als_text(charge.datum)));
-    if (charge.ffa.size() > max_titrationen || charge.kat.size() > max_titrationen)
-        return schreibfehler(QStringLiteral("Eine Charge hat höchstens %1 Titrationen je Art.")
-                                 .arg(max_titrationen));
+    if (const std::optional<QString> grund = nicht_speicherbar(charge))
+        return schreibfehler(*grund);
 
+    Charge neu = charge;
+    neu.nummer = als_text(charge.nummer).trimmed().toStdString();
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
-    auto abbrechen = [&](const QString& grund) {
-        q.finish();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return schreibfehler(grund);
-    };
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return schreibfehler(grund_von(q.lastError()));
-
-    q.prepare(QStringLiteral("SELECT id FROM charge WHERE nummer = ? AND id <> ?"));
-    q.addBindValue(nummer);
-    q.addBindValue(charge.id);
-    if (!q.exec())
-        return abbrechen(grund_von(q.lastError()));
-    if (q.next())
-        return abbrechen(QStringLiteral("Die Chargennummer '%1' ist schon vergeben.").arg(nummer));
-    q.finish();
-
-    const QString spalten = QStringLiteral(
-        "nummer, datum, oelquelle, oel_liter, dichte, notizen, zustand, peroxidzahl, "
-        "methanolfaktor, temperatur_1, temperatur_2, glycerin_kg, erste_meth, erste_kat, "
-        "erste_methabsolout, erste_kohabsolout, zweite_meth, zweite_kat, zweite_methabsolout, "
-        "zweite_kohabsolout");
-    if (charge.id == 0)
-        q.prepare(QStringLiteral("INSERT INTO charge (%1) VALUES "
-                                 "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(spalten));
-    else
-        q.prepare(QStringLiteral(
-            "UPDATE charge SET nummer = ?, datum = ?, oelquelle = ?, oel_liter = ?, dichte = ?, "
-            "notizen = ?, zustand = ?, peroxidzahl = ?, methanolfaktor = ?, temperatur_1 = ?, "
-            "temperatur_2 = ?, glycerin_kg = ?, erste_meth = ?, erste_kat = ?, "
-            "erste_methabsolout = ?, erste_kohabsolout = ?, zweite_meth = ?, zweite_kat = ?, "
-            "zweite_methabsolout = ?, zweite_kohabsolout = ? WHERE id = ?"));
-    auto stufe = [&](const std::optional<Umesterung>& u) {
-        q.addBindValue(als_variant(u ? std::optional(u->meth) : std::nullopt));
-        q.addBindValue(als_variant(u ? std::optional(u->kat) : std::nullopt));
-        q.addBindValue(als_variant(u ? std::optional(u->methabsolout) : std::nullopt));
-        q.addBindValue(als_variant(u ? std::optional(u->kohabsolout) : std::nullopt));
-    };
-    q.addBindValue(nummer);
-    q.addBindValue(als_text(charge.datum));
-    q.addBindValue(als_text(charge.oelquelle));
-    q.addBindValue(als_variant(charge.oel_liter));
-    q.addBindValue(als_variant(charge.dichte));
-    q.addBindValue(als_text(charge.notizen));
-    q.addBindValue(static_cast<int>(charge.zustand));
-    q.addBindValue(als_variant(charge.peroxidzahl));
-    q.addBindValue(als_variant(charge.methanolfaktor));
-    q.addBindValue(als_variant(charge.temperatur_1));
-    q.addBindValue(als_variant(charge.temperatur_2));
-    q.addBindValue(als_variant(charge.glycerin_kg));
-    stufe(charge.erste);
-    stufe(charge.zweite);
-    if (charge.id != 0)
-        q.addBindValue(charge.id);
-    if (!q.exec())
-        return abbrechen(grund_von(q.lastError()));
-    if (charge.id != 0 && q.numRowsAffected() != 1)
-        return abbrechen(QStringLiteral("Die Charge ist nicht mehr im Chargenbuch."));
-    const long long id = charge.id != 0 ? charge.id : q.lastInsertId().toLongLong();
-
-    q.prepare(QStringLiteral("DELETE FROM titration WHERE charge_id = ?"));
-    q.addBindValue(id);
-    if (!q.exec())
-        return abbrechen(grund_von(q.lastError()));
-    auto titrationen = [&](const char* art, const std::vector<Titrationseingabe>& liste,
-                           double (*rechnung)(double, double, double)) {
-        for (std::size_t i = 0; i < liste.size(); ++i) {
-            const Titrationseingabe& t = liste[i];
-            q.prepare(QStringLiteral("INSERT INTO titration (charge_id, art, position, einwaage, "
-                                     "normalitaet, menge, ergebnis) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            q.addBindValue(id);
-            q.addBindValue(QString::fromLatin1(art));
-            q.addBindValue(static_cast<int>(i) + 1);
-            q.addBindValue(t.einwaage);
-            q.addBindValue(t.normalitaet);
-            q.addBindValue(t.menge);
-            q.addBindValue(rechnung(t.einwaage, t.normalitaet, t.menge));
-            if (!q.exec())
-                return false;
-        }
-        return true;
-    };
-    if (!titrationen("ffa", charge.ffa, ffa_berechnen) ||
-        !titrationen("kat", charge.kat, kat_berechnen))
-        return abbrechen(grund_von(q.lastError()));
-    if (!q.exec(QStringLiteral("COMMIT")))
-        return abbrechen(grund_von(q.lastError()));
-    charge.id = id;
-    charge.nummer = nummer.toStdString();
+    std::optional<QString> grund = nummer_frei(q, neu);
+    if (!grund)
+        grund = charge_schreiben(q, neu);
+    if (!grund)
+        grund = titrationen_schreiben(q, neu);
+    if (!grund && !q.exec(QStringLiteral("COMMIT")))
+        grund = grund_von(q.lastError());
+    if (grund) {
+        // Nothing of the batch stays half-written.
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return schreibfehler(*grund);
+    }
+    charge.id = neu.id;
+    charge.nummer = neu.nummer;
     return true;
 }
 
@@ -494,50 +605,30 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
     } ende{db};
     QSqlQuery q(db);
 
-    q.prepare(QStringLiteral(
-        "SELECT nummer, datum, oelquelle, oel_liter, dichte, notizen, zustand, peroxidzahl, "
-        "methanolfaktor, temperatur_1, temperatur_2, glycerin_kg, erste_meth, erste_kat, "
-        "erste_methabsolout, erste_kohabsolout, zweite_meth, zweite_kat, zweite_methabsolout, "
-        "zweite_kohabsolout FROM charge WHERE id = ?"));
-    q.addBindValue(id);
+    q.prepare(lesen_sql());
+    q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
         return lesefehler(grund_von(q.lastError()));
     if (!q.next())
         return lesefehler(QStringLiteral("Es gibt sie nicht mehr."));
     Charge c;
     c.id = id;
-    c.nummer = q.value(0).toString().toStdString();
-    c.datum = q.value(1).toString().toStdString();
-    c.oelquelle = q.value(2).toString().toStdString();
-    c.oel_liter = wert_oder_nichts(q.value(3));
-    c.dichte = wert_oder_nichts(q.value(4));
-    c.notizen = q.value(5).toString().toStdString();
-    c.zustand = static_cast<Zustand>(q.value(6).toInt());
-    c.peroxidzahl = wert_oder_nichts(q.value(7));
-    c.methanolfaktor = wert_oder_nichts(q.value(8));
-    c.temperatur_1 = wert_oder_nichts(q.value(9));
-    c.temperatur_2 = wert_oder_nichts(q.value(10));
-    c.glycerin_kg = wert_oder_nichts(q.value(11));
-    auto stufe = [&](int erste_spalte) -> std::optional<Umesterung> {
-        if (q.value(erste_spalte).isNull())
-            return std::nullopt;
-        return Umesterung{q.value(erste_spalte).toDouble(), q.value(erste_spalte + 1).toDouble(),
-                          q.value(erste_spalte + 2).toDouble(),
-                          q.value(erste_spalte + 3).toDouble()};
-    };
-    c.erste = stufe(12);
-    c.zweite = stufe(16);
+    for (const Spalte& s : spalten())
+        s.lesen(c, q.value(QLatin1String(s.name)));
     q.finish();
 
     q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge FROM titration "
-                             "WHERE charge_id = ? ORDER BY art, position"));
-    q.addBindValue(id);
+                             "WHERE charge_id = :id ORDER BY art, position"));
+    q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
         return lesefehler(grund_von(q.lastError()));
     while (q.next()) {
-        const Titrationseingabe t{q.value(1).toDouble(), q.value(2).toDouble(),
-                                  q.value(3).toDouble()};
-        (q.value(0).toString() == QStringLiteral("ffa") ? c.ffa : c.kat).push_back(t);
+        const Titrationseingabe t{q.value(QStringLiteral("einwaage")).toDouble(),
+                                  q.value(QStringLiteral("normalitaet")).toDouble(),
+                                  q.value(QStringLiteral("menge")).toDouble()};
+        const bool ffa =
+            q.value(QStringLiteral("art")).toString() == QLatin1String(ffa_titration.kuerzel);
+        (ffa ? c.ffa : c.kat).push_back(t);
     }
     return c;
 }
@@ -549,14 +640,19 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
         return std::nullopt;
     }
     QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-    if (!q.exec(QStringLiteral(
-            "SELECT c.id, c.nummer, c.datum, c.oelquelle, c.zustand, t.ergebnis FROM charge c "
-            "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = 'ffa' "
-            "ORDER BY c.datum DESC, c.id DESC, t.position"))) {
+    q.prepare(QStringLiteral("SELECT c.id AS id, c.nummer AS nummer, c.datum AS datum, "
+                             "c.oelquelle AS oelquelle, c.zustand AS zustand, "
+                             "t.ergebnis AS ergebnis FROM charge c "
+                             "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = :art "
+                             "ORDER BY c.datum DESC, c.id DESC, t.position"));
+    q.bindValue(QStringLiteral(":art"), QString::fromLatin1(ffa_titration.kuerzel));
+    if (!q.exec()) {
         m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
                        .arg(grund_von(q.lastError()));
         return std::nullopt;
     }
+    // One row per titration of a batch (or one without any): the FFA mean is made of the
+    // batch's rows.
     std::vector<Chargenzeile> zeilen;
     std::vector<double> ergebnisse;
     auto abschliessen = [&] {
@@ -565,19 +661,20 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
         ergebnisse.clear();
     };
     while (q.next()) {
-        const long long id = q.value(0).toLongLong();
+        const long long id = q.value(QStringLiteral("id")).toLongLong();
         if (zeilen.empty() || zeilen.back().id != id) {
             abschliessen();
             Chargenzeile z;
             z.id = id;
-            z.nummer = q.value(1).toString().toStdString();
-            z.datum = q.value(2).toString().toStdString();
-            z.oelquelle = q.value(3).toString().toStdString();
-            z.zustand = static_cast<Zustand>(q.value(4).toInt());
+            z.nummer = q.value(QStringLiteral("nummer")).toString().toStdString();
+            z.datum = q.value(QStringLiteral("datum")).toString().toStdString();
+            z.oelquelle = q.value(QStringLiteral("oelquelle")).toString().toStdString();
+            z.zustand = static_cast<Zustand>(q.value(QStringLiteral("zustand")).toInt());
             zeilen.push_back(std::move(z));
         }
-        if (!q.value(5).isNull())
-            ergebnisse.push_back(q.value(5).toDouble());
+        const QVariant ergebnis = q.value(QStringLiteral("ergebnis"));
+        if (!ergebnis.isNull())
+            ergebnisse.push_back(ergebnis.toDouble());
     }
     abschliessen();
     return zeilen;

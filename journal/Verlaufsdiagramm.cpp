@@ -1,5 +1,6 @@
 #include "journal/Verlaufsdiagramm.h"
 
+#include "calc/verfahren.h"
 #include "numbers/zahlen.h"
 
 #include <QAreaSeries>
@@ -107,12 +108,23 @@ QList<QPointF> verdichtet(const QList<QPointF>& punkte) {
 } // namespace
 
 std::vector<Verlaufsdiagramm::Band> ffa_baender() {
-    return {
-        {0, 2, QStringLiteral("bis 2 %: einstufiges Verfahren"), QColor(80, 180, 80, 70)},
-        {2, 5, QStringLiteral("2 bis 5 %: zweistufiges Verfahren"), QColor(240, 190, 0, 80)},
-        {5, std::numeric_limits<double>::infinity(),
-         QStringLiteral("über 5 %: erst saure Vorbehandlung"), QColor(220, 50, 40, 60)},
+    // The limits and labels are calc's; the chart adds its colours.
+    auto farbe = [](Verfahren verfahren) {
+        switch (verfahren) {
+        case Verfahren::einstufig:
+            return QColor(80, 180, 80, 70);
+        case Verfahren::zweistufig:
+            return QColor(240, 190, 0, 80);
+        case Verfahren::vorbehandlung:
+            break;
+        }
+        return QColor(220, 50, 40, 60);
     };
+    std::vector<Verlaufsdiagramm::Band> baender;
+    for (const Verfahrensband& band : verfahrensbaender)
+        baender.push_back(
+            {band.von, band.bis, QString::fromUtf8(band.bezeichnung), farbe(band.verfahren)});
+    return baender;
 }
 
 Verlaufsdiagramm::Verlaufsdiagramm(const QString& einheit, std::vector<Band> baender,

@@ -4,7 +4,7 @@
 #include "journal/Verlaufsmodell.h"
 #include "windows/bausteine.h"
 
-#include "calc/protokoll.h"
+#include "calc/titration.h"
 #include "calc/verlauf.h"
 
 #include <QDateEdit>
@@ -32,17 +32,24 @@ QString eintraege(std::size_t n, const char* einer, const char* viele) {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? einer : viele);
 }
 
+// The columns' help: the day and time of the record, the titration's inputs, its result.
+QStringList spaltenhilfe(const Titrationsart& titration, const QString& ergebnis) {
+    return {QStringLiteral("Tag der Titration"),
+            QStringLiteral("Uhrzeit der Titration"),
+            text(titration.einwaage),
+            text(titration.normalitaet),
+            text(titration.menge),
+            ergebnis};
+}
+
 const Verlaufsseite::Art& ffa_art() {
     static const Verlaufsseite::Art art{
-        "ffa",
-        ffa_logdatei,
+        ffa_titration.kuerzel,
+        ffa_titration.logdatei,
         QStringLiteral("FFA"),
         QStringLiteral("FFA-Titrationen"),
-        QStringLiteral("% FFA"),
-        {QStringLiteral("Tag der Titration"), QStringLiteral("Uhrzeit der Titration"),
-         QStringLiteral("Einwaage Öl in g"), QStringLiteral("Normalität der KOH - Lösung"),
-         QStringLiteral("verbrauchte KOH - Lösung in ml"),
-         QStringLiteral("freie Fettsäuren in % FFA")},
+        text(ffa_titration.einheit),
+        spaltenhilfe(ffa_titration, QStringLiteral("freie Fettsäuren in % FFA")),
         QStringLiteral("FFA-Verlauf.csv"),
         true};
     return art;
@@ -50,14 +57,12 @@ const Verlaufsseite::Art& ffa_art() {
 
 const Verlaufsseite::Art& kat_art() {
     static const Verlaufsseite::Art art{
-        "kat",
-        kat_logdatei,
+        kat_titration.kuerzel,
+        kat_titration.logdatei,
         QStringLiteral("Katalysator"),
         QStringLiteral("Katalysator-Titrationen"),
-        QStringLiteral("% KOH"),
-        {QStringLiteral("Tag der Titration"), QStringLiteral("Uhrzeit der Titration"),
-         QStringLiteral("Einwaage Katalysator in g"), QStringLiteral("Normalität der HCl - Lösung"),
-         QStringLiteral("verbrauchte HCl - Lösung in ml"), QStringLiteral("KOH-Gehalt in % KOH")},
+        text(kat_titration.einheit),
+        spaltenhilfe(kat_titration, QStringLiteral("KOH-Gehalt in % KOH")),
         QStringLiteral("Katalysator-Verlauf.csv"),
         false};
     return art;

@@ -36,47 +36,37 @@ QString wert_oder_leer(std::optional<double> wert, const QString& einheit = {}) 
     return zahl_text(*wert) + einheit;
 }
 
-struct Titrationsart {
-    const char* ueberschrift;
-    const char* einwaage;
-    const char* normalitaet;
-    const char* menge;
-    const char* einheit;
-};
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
-const Titrationsart ffa_art{"FFA-Titration", "Einwaage Öl in g", "Normalität der KOH - Lösung",
-                            "verbrauchte KOH - Lösung in ml", "% FFA"};
-const Titrationsart kat_art{"Katalysator-Titration", "Einwaage Katalysator in g",
-                            "Normalität der HCl - Lösung", "verbrauchte HCl - Lösung in ml",
-                            "% KOH"};
+QString mit_einheit(std::optional<double> wert, const char* einheit) {
+    return wert ? zahl_text(*wert) + QLatin1Char(' ') + utf8(einheit) : QStringLiteral("–");
+}
 
 QString titrationsteil(const Titrationsart& art, const std::vector<Titrationseingabe>& titrationen,
-                       const std::vector<double>& ergebnisse, QString* mittel_text) {
-    QString teil = QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(art.ueberschrift));
-    const std::optional<double> mittel = titrationsmittel(ergebnisse);
+                       const Titrationsauswertung& auswertung) {
+    QString teil = QStringLiteral("<h2>%1</h2>").arg(utf8(art.titel));
     if (titrationen.empty()) {
         teil += QStringLiteral("<p>keine Titration eingetragen</p>");
         return teil;
     }
     QString zeilen = QStringLiteral("<tr>") + kopfzelle(QStringLiteral("Nr.")) +
-                     kopfzelle(QString::fromUtf8(art.einwaage)) +
-                     kopfzelle(QString::fromUtf8(art.normalitaet)) +
-                     kopfzelle(QString::fromUtf8(art.menge)) +
-                     kopfzelle(QStringLiteral("Ergebnis")) + QStringLiteral("</tr>");
+                     kopfzelle(utf8(art.einwaage)) + kopfzelle(utf8(art.normalitaet)) +
+                     kopfzelle(utf8(art.menge)) + kopfzelle(QStringLiteral("Ergebnis")) +
+                     QStringLiteral("</tr>");
     for (std::size_t i = 0; i < titrationen.size(); ++i) {
         const Titrationseingabe& t = titrationen[i];
-        zeilen +=
-            QStringLiteral("<tr>") + zelle(QString::number(i + 1)) +
-            zelle(zahl_text(t.einwaage), true) + zelle(zahl_text(t.normalitaet), true) +
-            zelle(zahl_text(t.menge), true) +
-            zelle(zahl_text(ergebnisse[i]) + QLatin1Char(' ') + QString::fromUtf8(art.einheit),
-                  true) +
-            QStringLiteral("</tr>");
+        zeilen += QStringLiteral("<tr>") + zelle(QString::number(i + 1)) +
+                  zelle(zahl_text(t.einwaage), true) + zelle(zahl_text(t.normalitaet), true) +
+                  zelle(zahl_text(t.menge), true) +
+                  zelle(mit_einheit(auswertung.ergebnisse[i], art.einheit), true) +
+                  QStringLiteral("</tr>");
     }
     teil += tabelle(zeilen);
-    *mittel_text = zahl_text(*mittel) + QLatin1Char(' ') + QString::fromUtf8(art.einheit);
-    teil += QStringLiteral("<p><b>Mittelwert: %1</b>").arg(*mittel_text);
-    if (titration_wiederholen(ergebnisse))
+    teil +=
+        QStringLiteral("<p><b>Mittelwert: %1</b>").arg(mit_einheit(auswertung.mittel, art.einheit));
+    if (auswertung.wiederholen)
         teil += QStringLiteral(" &nbsp; <b>Titration wiederholen</b> (die Ergebnisse weichen "
                                "mehr als 5 % vom Mittelwert ab)");
     teil += QStringLiteral("</p>");
@@ -84,29 +74,26 @@ QString titrationsteil(const Titrationsart& art, const std::vector<Titrationsein
 }
 
 // Both stages in one table: what to weigh in for each, in kg and, for methanol, in litres.
-QString stufenteil(const std::optional<Umesterung>& erste,
-                   const std::optional<Umesterung>& zweite) {
-    auto kg = [](const std::optional<Umesterung>& stufe, double Umesterung::*wert) {
-        return stufe ? kg_aus_gramm((*stufe).*wert) : QStringLiteral("–");
+QString stufenteil(const std::optional<Stufenauswertung>& erste,
+                   const std::optional<Stufenauswertung>& zweite) {
+    auto kg = [](const std::optional<Stufenauswertung>& stufe, const Stufenmenge& menge) {
+        return stufe ? kg_aus_gramm(stufe->gramm.*menge.gramm) : QStringLiteral("–");
     };
-    auto liter = [](const std::optional<Umesterung>& stufe, double Umesterung::*wert) {
-        return stufe ? zahl_text(methanol_liter((*stufe).*wert)) + QStringLiteral(" l")
+    auto liter = [](const std::optional<Stufenauswertung>& stufe, const Stufenmenge& menge) {
+        if (!menge.liter)
+            return QString();
+        return stufe ? zahl_text((*stufe).*menge.liter) + QStringLiteral(" l")
                      : QStringLiteral("–");
     };
-    auto zeile = [&](const char* name, double Umesterung::*wert, bool mit_litern) {
-        return QStringLiteral("<tr>") + zelle(QString::fromUtf8(name)) +
-               zelle(kg(erste, wert), true) +
-               zelle(mit_litern ? liter(erste, wert) : QString(), true) +
-               zelle(kg(zweite, wert), true) +
-               zelle(mit_litern ? liter(zweite, wert) : QString(), true) + QStringLiteral("</tr>");
-    };
-    return tabelle(QStringLiteral("<tr>") + kopfzelle(QString()) +
-                   QStringLiteral("<th colspan=\"2\" align=\"left\">1. Umesterung</th>"
-                                  "<th colspan=\"2\" align=\"left\">2. Umesterung</th></tr>") +
-                   zeile("Methanol", &Umesterung::meth, true) +
-                   zeile("Katalysator", &Umesterung::kat, false) +
-                   zeile("Methanol gesamt", &Umesterung::methabsolout, true) +
-                   zeile("KOH - Anteil", &Umesterung::kohabsolout, false));
+    QString zeilen = QStringLiteral("<tr>") + kopfzelle(QString()) +
+                     QStringLiteral("<th colspan=\"2\" align=\"left\">1. Umesterung</th>"
+                                    "<th colspan=\"2\" align=\"left\">2. Umesterung</th></tr>");
+    for (const Stufenmenge& menge : stufenmengen)
+        zeilen += QStringLiteral("<tr>") + zelle(utf8(menge.bezeichnung)) +
+                  zelle(kg(erste, menge), true) + zelle(liter(erste, menge), true) +
+                  zelle(kg(zweite, menge), true) + zelle(liter(zweite, menge), true) +
+                  QStringLiteral("</tr>");
+    return tabelle(zeilen);
 }
 
 } // namespace
@@ -125,12 +112,12 @@ QString datum_deutsch(const std::string& iso) {
                            : QString::fromStdString(iso);
 }
 
-QString chargenblatt_html(const Charge& c) {
+QString chargenblatt_html(const Charge& c, const Chargenauswertung& a) {
     QString s = QStringLiteral("<html><body>");
     s += QStringLiteral("<h1>Charge %1 vom %2</h1>").arg(html(c.nummer), datum_deutsch(c.datum));
 
     // The oil.
-    const std::optional<double> gramm = oel_gramm(c.oel_liter, c.dichte);
+    const QString oel = a.oel_gramm ? kg_aus_gramm(*a.oel_gramm) : QStringLiteral("–");
     auto paar = [](const QString& name, const QString& wert) {
         return zelle(QStringLiteral("<b>%1</b>").arg(name)) + zelle(wert);
     };
@@ -138,37 +125,32 @@ QString chargenblatt_html(const Charge& c) {
          tabelle(QStringLiteral("<tr>") +
                  paar(QStringLiteral("Ölquelle"),
                       c.oelquelle.empty() ? QStringLiteral("–") : html(c.oelquelle)) +
-                 paar(QStringLiteral("Stand"), QString::fromUtf8(zustand_text(c.zustand))) +
+                 paar(QStringLiteral("Stand"), utf8(zustand_text(c.zustand))) +
                  QStringLiteral("</tr><tr>") +
                  paar(QStringLiteral("Menge"), wert_oder_leer(c.oel_liter, QStringLiteral(" l"))) +
                  paar(QStringLiteral("Dichte"), wert_oder_leer(c.dichte, QStringLiteral(" kg/l"))) +
-                 QStringLiteral("</tr><tr>") +
-                 paar(QStringLiteral("Masse"), gramm ? kg_aus_gramm(*gramm) : QStringLiteral("–")) +
+                 QStringLiteral("</tr><tr>") + paar(QStringLiteral("Masse"), oel) +
                  paar(QStringLiteral("Glycerin abgelassen"),
                       wert_oder_leer(c.glycerin_kg, QStringLiteral(" kg"))) +
                  QStringLiteral("</tr>"));
 
     // The titrations and the hint drawn from the FFA mean.
-    const std::vector<double> ffa = ffa_ergebnisse(c.ffa);
-    QString ffa_mittel, kat_mittel;
-    s += titrationsteil(ffa_art, c.ffa, ffa, &ffa_mittel);
-    if (const auto mittel = titrationsmittel(ffa))
-        s +=
-            QStringLiteral("<p>Hinweis: %1</p>")
-                .arg(QString::fromUtf8(verfahren_hinweis(verfahren_fuer(*mittel))).toHtmlEscaped());
-    s += titrationsteil(kat_art, c.kat, kat_ergebnisse(c.kat), &kat_mittel);
+    s += titrationsteil(ffa_titration, c.ffa, a.ffa);
+    if (a.verfahren)
+        s += QStringLiteral("<p>Hinweis: %1</p>")
+                 .arg(utf8(verfahren_hinweis(*a.verfahren)).toHtmlEscaped());
+    s += titrationsteil(kat_titration, c.kat, a.kat);
 
     // The two stages, with the inputs they were computed from.
-    const QString oel = gramm ? kg_aus_gramm(*gramm) : QStringLiteral("–");
-    const QString kat = kat_mittel.isEmpty() ? QStringLiteral("–") : kat_mittel;
+    const QString kat = mit_einheit(a.kat.mittel, kat_titration.einheit);
     s += QStringLiteral("<h2>Umesterung</h2><p>1. Umesterung: Öl %1, freie Fettsäure %2, "
                         "Peroxidzahl %3, Methanolfaktor %4, Katalysatorkonzentration %5, "
                         "Temperatur %6<br>2. Umesterung: Öl %1, Katalysatorkonzentration %5, "
                         "Temperatur %7</p>")
-             .arg(oel, ffa_mittel.isEmpty() ? QStringLiteral("–") : ffa_mittel,
+             .arg(oel, mit_einheit(a.ffa.mittel, ffa_titration.einheit),
                   wert_oder_leer(c.peroxidzahl), wert_oder_leer(c.methanolfaktor), kat,
                   wert_oder_leer(c.temperatur_1), wert_oder_leer(c.temperatur_2));
-    s += stufenteil(erste_stufe(c), zweite_stufe(c));
+    s += stufenteil(a.erste, a.zweite);
 
     s += QStringLiteral("<h2>Notizen</h2><p style=\"white-space: pre-wrap;\">%1</p>")
              .arg(c.notizen.empty() ? QStringLiteral("–") : html(c.notizen));
@@ -181,7 +163,8 @@ QString chargenblatt_html(const Charge& c) {
     return s;
 }
 
-void chargenblatt_ausgeben(const Charge& charge, QPagedPaintDevice& geraet) {
+void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswertung,
+                           QPagedPaintDevice& geraet) {
     geraet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
     QTextDocument dokument;
@@ -194,6 +177,6 @@ void chargenblatt_ausgeben(const Charge& charge, QPagedPaintDevice& geraet) {
         QStringLiteral("h1 { font-size: 16pt; } "
                        "h2 { font-size: 11pt; margin-top: 8px; margin-bottom: 2px; } "
                        "th { background-color: #e8e8e8; }"));
-    dokument.setHtml(chargenblatt_html(charge));
+    dokument.setHtml(chargenblatt_html(charge, auswertung));
     dokument.print(&geraet);
 }

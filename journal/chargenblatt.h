@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/charge.h"
+#include "calc/chargenauswertung.h"
 
 #include <QString>
 
@@ -9,13 +9,15 @@ class QPagedPaintDevice;
 // The batch sheet: what a producer files and signs for one batch. Title with number and date,
 // the oil, each titration with its inputs and result and the means, the process hint, both
 // stages' quantities with units, the notes, and lines for date and signature. Numbers in the
-// German form.
+// German form. What is computed comes from the batch's evaluation (charge_auswerten); the sheet
+// only shows it.
 
 // The sheet as HTML for a text document.
-QString chargenblatt_html(const Charge& charge);
+QString chargenblatt_html(const Charge& charge, const Chargenauswertung& auswertung);
 
 // Lays the sheet out on A4 pages of the device (a printer or a PDF writer).
-void chargenblatt_ausgeben(const Charge& charge, QPagedPaintDevice& geraet);
+void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswertung,
+                           QPagedPaintDevice& geraet);
 
 // Shared with the window, so sheet and screen show the same texts.
 QString zahl_text(double wert);                // "2,82"

@@ -1,7 +1,7 @@
 #include "journal/Chargenbuch.h"
 
-#include "calc/titration.h"
 #include "tests/support/Testordner.h"
+#include "tests/support/beispielcharge.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -16,31 +16,19 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A batch with every field filled.
+// The sample batch as the window stores it: every field filled, the stages computed.
 Charge volle_charge(const std::string& nummer = "2026-001") {
-    Charge c;
+    Charge c = beispielcharge();
     c.nummer = nummer;
-    c.datum = "2026-03-14";
-    c.oelquelle = "Ölmühle Weber, Rapsöl";
-    c.oel_liter = 1087.5;
-    c.dichte = 0.915;
-    c.notizen = "Tank 2\nleicht trüb";
-    c.zustand = Zustand::erste_stufe;
-    c.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}, {9.9, 0.1, 9.8}};
-    c.kat = {{1, 0.1, 16}, {1.1, 0.1, 17.5}};
-    c.peroxidzahl = 5;
-    c.methanolfaktor = 220;
-    c.temperatur_1 = 50;
-    c.temperatur_2 = 45;
-    c.glycerin_kg = 118.4;
-    c.erste = erste_stufe(c);
-    c.zweite = zweite_stufe(c);
+    c.erste = beispiel_erste_stufe;
+    c.zweite = beispiel_zweite_stufe;
     return c;
 }
 
@@ -220,6 +208,119 @@ TEST(Schema, TitrationenGehenMitIhrerCharge) {
                         "menge, ergebnis) VALUES (9999, 'ffa', 1, 1, 1, 1, 1)"));
 }
 
+// A journal as the first released version of the program wrote it: its schema in the words of
+// that release, a batch with every column filled, written with the release's own statement.
+// The program of today reads it field by field, and what it writes back lands in those columns.
+void version_1_anlegen(const fs::path& datei) {
+    Direkt db(datei);
+    db.ausfuehren(R"(CREATE TABLE charge (
+            id INTEGER PRIMARY KEY,
+            nummer TEXT NOT NULL UNIQUE CHECK (length(trim(nummer)) > 0),
+            datum TEXT NOT NULL,
+            oelquelle TEXT NOT NULL DEFAULT '',
+            oel_liter REAL,
+            dichte REAL,
+            notizen TEXT NOT NULL DEFAULT '',
+            zustand INTEGER NOT NULL DEFAULT 0 CHECK (zustand BETWEEN 0 AND 3),
+            peroxidzahl REAL,
+            methanolfaktor REAL,
+            temperatur_1 REAL,
+            temperatur_2 REAL,
+            glycerin_kg REAL,
+            erste_meth REAL,
+            erste_kat REAL,
+            erste_methabsolout REAL,
+            erste_kohabsolout REAL,
+            zweite_meth REAL,
+            zweite_kat REAL,
+            zweite_methabsolout REAL,
+            zweite_kohabsolout REAL))");
+    db.ausfuehren(R"(CREATE TABLE titration (
+            id INTEGER PRIMARY KEY,
+            charge_id INTEGER NOT NULL REFERENCES charge(id) ON DELETE CASCADE,
+            art TEXT NOT NULL CHECK (art IN ('ffa', 'kat')),
+            position INTEGER NOT NULL CHECK (position BETWEEN 1 AND 3),
+            einwaage REAL NOT NULL,
+            normalitaet REAL NOT NULL,
+            menge REAL NOT NULL,
+            ergebnis REAL NOT NULL,
+            UNIQUE (charge_id, art, position)))");
+    db.ausfuehren("CREATE INDEX charge_datum ON charge(datum)");
+    db.ausfuehren("PRAGMA application_id = 1264665448"); // "KaCh"
+    db.ausfuehren("PRAGMA user_version = 1");
+    db.ausfuehren(
+        "INSERT INTO charge (id, nummer, datum, oelquelle, oel_liter, dichte, notizen, zustand, "
+        "peroxidzahl, methanolfaktor, temperatur_1, temperatur_2, glycerin_kg, erste_meth, "
+        "erste_kat, erste_methabsolout, erste_kohabsolout, zweite_meth, zweite_kat, "
+        "zweite_methabsolout, zweite_kohabsolout) VALUES (3, '2025-017', '2025-09-30', "
+        "'Hof Meier', 250.5, 0.915, 'alt', 2, 4.5, 210, 55, 48, 30.25, 1.5, 2.5, 3.5, 4.5, 5.5, "
+        "6.5, 7.5, 8.5)");
+    db.ausfuehren("INSERT INTO titration (charge_id, art, position, einwaage, normalitaet, menge, "
+                  "ergebnis) VALUES (3, 'kat', 1, 1, 0.1, 16, 8.98), "
+                  "(3, 'ffa', 2, 10.2, 0.1, 10.1, 2.79), (3, 'ffa', 1, 10, 0.1, 10, 2.82)");
+}
+
+TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    version_1_anlegen(datei);
+    {
+        Chargenbuch buch(ordner.pfad());
+        ASSERT_TRUE(buch.schreibbar()) << buch.zustandsmeldung().toStdString();
+        const std::optional<Charge> c = buch.laden(3);
+        ASSERT_TRUE(c.has_value()) << buch.fehler().toStdString();
+        Charge soll;
+        soll.id = 3;
+        soll.nummer = "2025-017";
+        soll.datum = "2025-09-30";
+        soll.oelquelle = "Hof Meier";
+        soll.oel_liter = 250.5;
+        soll.dichte = 0.915;
+        soll.notizen = "alt";
+        soll.zustand = Zustand::zweite_stufe;
+        soll.peroxidzahl = 4.5;
+        soll.methanolfaktor = 210;
+        soll.temperatur_1 = 55;
+        soll.temperatur_2 = 48;
+        soll.glycerin_kg = 30.25;
+        soll.erste = Umesterung{1.5, 2.5, 3.5, 4.5};
+        soll.zweite = Umesterung{5.5, 6.5, 7.5, 8.5};
+        soll.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}};
+        soll.kat = {{1, 0.1, 16}};
+        erwarte_gleich(*c, soll);
+
+        const auto liste = buch.liste();
+        ASSERT_TRUE(liste.has_value());
+        ASSERT_EQ(liste->size(), 1u);
+        EXPECT_EQ(liste->front().nummer, "2025-017");
+        EXPECT_EQ(liste->front().zustand, Zustand::zweite_stufe);
+        EXPECT_EQ(liste->front().ffa_mittel, 2.8); // (2,82 + 2,79) / 2 = 2,805: half to even
+
+        // Changed by today's program: each value in its column, a stage taken back is NULL.
+        Charge neu = *c;
+        neu.oelquelle = "Ölmühle Weber";
+        neu.dichte.reset();
+        neu.zweite.reset();
+        neu.erste = Umesterung{11, 12, 13, 14};
+        neu.zustand = Zustand::abgeschlossen;
+        ASSERT_TRUE(buch.speichern(neu)) << buch.fehler().toStdString();
+        EXPECT_EQ(neu.id, 3);
+    }
+    Direkt db(datei);
+    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(db.wert("SELECT oelquelle || '|' || ifnull(dichte, 'NULL') || '|' || zustand || '|' "
+                      "|| erste_meth || ',' || erste_kat || ',' || erste_methabsolout || ',' || "
+                      "erste_kohabsolout || '|' || ifnull(zweite_meth, 'NULL') || ',' || "
+                      "ifnull(zweite_kohabsolout, 'NULL') || '|' || oel_liter || '|' || "
+                      "temperatur_2 FROM charge WHERE id = 3")
+                  .toString(),
+              QString::fromUtf8("Ölmühle Weber|NULL|3|11.0,12.0,13.0,14.0|NULL,NULL|250.5|48.0"));
+    EXPECT_EQ(db.wert("SELECT group_concat(art || position || ':' || ergebnis, ' ') FROM "
+                      "(SELECT * FROM titration WHERE charge_id = 3 ORDER BY art, position)")
+                  .toString(),
+              "ffa1:2.82 ffa2:2.79 kat1:8.98");
+}
+
 // ---- a batch over its days ---------------------------------------------------------------
 
 TEST(Charge, AngelegtGeaendertUndNachNeustartGelesen) {
@@ -277,17 +378,25 @@ TEST(Charge, TitrationenWerdenMitIhremErgebnisGespeichert) {
     Charge c = volle_charge();
     ASSERT_TRUE(buch.speichern(c));
     QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
-    ASSERT_TRUE(q.exec("SELECT art, einwaage, normalitaet, menge, ergebnis FROM titration"));
-    int zeilen = 0;
-    while (q.next()) {
-        const double e = q.value(1).toDouble(), n = q.value(2).toDouble(),
-                     m = q.value(3).toDouble();
-        const double soll =
-            q.value(0).toString() == "ffa" ? ffa_berechnen(e, n, m) : kat_berechnen(e, n, m);
-        EXPECT_EQ(q.value(4).toDouble(), soll);
-        ++zeilen;
+    ASSERT_TRUE(q.exec("SELECT art, position, einwaage, normalitaet, menge, ergebnis FROM "
+                       "titration ORDER BY art, position"));
+    // The sample's results, worked in tests/support/beispielcharge.h.
+    const std::tuple<const char*, int, double, double, double, double> soll[] = {
+        {"ffa", 1, 10, 0.1, 10, 2.82},
+        {"ffa", 2, 10.2, 0.1, 10.1, 2.79},
+        {"ffa", 3, 9.9, 0.1, 9.8, 2.79},
+        {"kat", 1, 1, 0.1, 16, 8.98},
+        {"kat", 2, 1.1, 0.1, 17.4, 8.88}};
+    for (const auto& [art, position, einwaage, normalitaet, menge, ergebnis] : soll) {
+        ASSERT_TRUE(q.next()) << art << position;
+        EXPECT_EQ(q.value(0).toString(), art);
+        EXPECT_EQ(q.value(1).toInt(), position);
+        EXPECT_EQ(q.value(2).toDouble(), einwaage);
+        EXPECT_EQ(q.value(3).toDouble(), normalitaet);
+        EXPECT_EQ(q.value(4).toDouble(), menge);
+        EXPECT_EQ(q.value(5).toDouble(), ergebnis) << art << position;
     }
-    EXPECT_EQ(zeilen, 5);
+    EXPECT_FALSE(q.next());
 }
 
 struct AbgelehntFall {
@@ -375,15 +484,15 @@ TEST(Liste, NeuesteZuerstMitFfaMittel) {
     EXPECT_EQ((*liste)[0].nummer, "2026-003"); // same day, created later
     EXPECT_EQ((*liste)[1].nummer, "2026-002");
     EXPECT_EQ((*liste)[2].nummer, "2026-001");
-    EXPECT_EQ((*liste)[0].ffa_mittel, titrationsmittel(ffa_ergebnisse(c.ffa)));
+    EXPECT_EQ((*liste)[0].ffa_mittel, 5.64); // 20 ml x 0,1 n x 282 / 10 / 10 g
     EXPECT_FALSE((*liste)[1].ffa_mittel.has_value());
     EXPECT_EQ((*liste)[1].zustand, Zustand::abgeschlossen);
     EXPECT_EQ((*liste)[1].oelquelle, "Hof Meier");
-    EXPECT_EQ((*liste)[2].ffa_mittel, titrationsmittel(ffa_ergebnisse(a.ffa)));
+    EXPECT_EQ((*liste)[2].ffa_mittel, 2.8); // (2,82 + 2,79 + 2,79) / 3
     EXPECT_EQ((*liste)[2].datum, "2026-03-01");
 
     EXPECT_EQ(buch.oelquellen(),
-              (std::vector<std::string>{"Hof Meier", "hof Meier", "Ölmühle Weber, Rapsöl"}));
+              (std::vector<std::string>{"Hof Meier", "hof Meier", "Ölmühle Weber"}));
 }
 
 TEST(Nummern, DieNaechsteFreieAusDemBuch) {

@@ -2,11 +2,9 @@
 
 #include "app/anfang.h"
 #include "app/start.h"
-#include "calc/titration.h"
-#include "calc/umesterung.h"
 #include "journal/Chargenbuch.h"
-#include "journal/chargenblatt.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/beispielcharge.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,18 +31,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ImChargenfenster : public testing::Test {
+// The batch window opened as the main window opens it, on the test's own environment.
+class ImChargenfenster : public testing::Test, public Fensterprobe {
 protected:
-    void SetUp() override { u.speicherBelegen(); }
-    void TearDown() override { delete fenster.data(); }
+    void SetUp() override { t.speicherBelegen(); }
 
     void oeffnen() {
-        fenster = new Chargenfenster(u.umgebung);
-        fenster->show();
-        QApplication::setActiveWindow(fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.data()));
+        Fensterprobe::oeffnen<Chargenfenster>();
+        ASSERT_TRUE(aktiv);
         QCoreApplication::processEvents();
     }
+    Chargenfenster* chargen() const { return qobject_cast<Chargenfenster*>(fenster.data()); }
 
     QLineEdit* feld(const char* name) const {
         auto* f = fenster->findChild<QLineEdit*>(QString::fromUtf8(name));
@@ -83,7 +80,8 @@ protected:
         QTest::keyClick(f, Qt::Key_Tab);
     }
 
-    // The batch of the examples: two FFA and two catalyst titrations, both stages.
+    // The sample batch (tests/support/beispielcharge.h), typed as a user does: a point for the
+    // decimal comma in one field; the date is the clock's, the density the one proposed.
     void beispielEintragen() {
         eintragen("oelquelle", QStringLiteral("Ölmühle Weber"));
         eintragen("oel_liter", QStringLiteral("1087,5"));
@@ -93,12 +91,15 @@ protected:
         eintragen("ffa_einwaage_2", QStringLiteral("10,2"));
         eintragen("ffa_norm_2", QStringLiteral("0,1"));
         eintragen("ffa_menge_2", QStringLiteral("10,1"));
+        eintragen("ffa_einwaage_3", QStringLiteral("9,9"));
+        eintragen("ffa_norm_3", QStringLiteral("0,1"));
+        eintragen("ffa_menge_3", QStringLiteral("9,8"));
         eintragen("kat_einwaage_1", QStringLiteral("1"));
         eintragen("kat_norm_1", QStringLiteral("0,1"));
         eintragen("kat_menge_1", QStringLiteral("16"));
         eintragen("kat_einwaage_2", QStringLiteral("1,1"));
         eintragen("kat_norm_2", QStringLiteral("0,1"));
-        eintragen("kat_menge_2", QStringLiteral("17,5"));
+        eintragen("kat_menge_2", QStringLiteral("17,4"));
         eintragen("poz", QStringLiteral("5"));
         eintragen("mf", QStringLiteral("220"));
         eintragen("temp1", QStringLiteral("50"));
@@ -106,45 +107,22 @@ protected:
         eintragen("glycerin_kg", QStringLiteral("118,4"));
         fenster->findChild<QComboBox*>(QStringLiteral("zustand"))->setCurrentIndex(1);
         fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))
-            ->setPlainText(QStringLiteral("Tank 2, leicht trüb"));
-    }
-
-    // What the calculations give for the example batch.
-    static Charge beispielCharge() {
-        Charge c;
-        c.nummer = "2026-001";
-        c.datum = "2026-12-06";
-        c.oelquelle = "Ölmühle Weber";
-        c.oel_liter = 1087.5;
-        c.dichte = 0.92;
-        c.zustand = Zustand::erste_stufe;
-        c.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}};
-        c.kat = {{1, 0.1, 16}, {1.1, 0.1, 17.5}};
-        c.peroxidzahl = 5;
-        c.methanolfaktor = 220;
-        c.temperatur_1 = 50;
-        c.temperatur_2 = 45;
-        c.glycerin_kg = 118.4;
-        c.notizen = "Tank 2, leicht trüb";
-        return c;
+            ->setPlainText(QString::fromStdString(beispielcharge().notizen));
     }
 
     std::vector<QString> meldungen() const {
         std::vector<QString> texte;
-        for (const auto& a : u.dialoge.nur(TestDialoge::Art::meldung))
+        for (const auto& a : t.dialoge.nur(TestDialoge::Art::meldung))
             texte.push_back(a.text);
         return texte;
     }
-
-    TestUmgebung u;
-    QPointer<Chargenfenster> fenster;
 };
 
 // ---- what the window shows while the user types --------------------------------------------
 
 TEST_F(ImChargenfenster, SchlaegtDieNaechsteFreieNummerUndHeuteVor) {
     {
-        Chargenbuch buch(u.ordner.pfad());
+        Chargenbuch buch(t.ordner.pfad());
         for (const char* n : {"2026-001", "2026-002", "2025-009"}) {
             Charge c;
             c.nummer = n;
@@ -158,38 +136,38 @@ TEST_F(ImChargenfenster, SchlaegtDieNaechsteFreieNummerUndHeuteVor) {
     EXPECT_EQ(feld("dichte")->text(), QStringLiteral("0,92"));
     EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Chargen"));
     EXPECT_TRUE(feld("nummer")->hasFocus());
-    EXPECT_FALSE(fenster->geaendert());
+    EXPECT_FALSE(chargen()->geaendert());
     EXPECT_TRUE(meldungen().empty());
 }
 
+// The sample's values, worked in tests/support/beispielcharge.h.
 TEST_F(ImChargenfenster, RechnetMitJederEingabeNeu) {
     oeffnen();
     beispielEintragen();
-    const Charge c = beispielCharge();
-    const std::vector<double> ffa = ffa_ergebnisse(c.ffa);
-    const std::vector<double> kat = kat_ergebnisse(c.kat);
-    EXPECT_EQ(anzeige("ffa_ergebnis_1"), QStringLiteral("2,82 % FFA"));
-    EXPECT_EQ(anzeige("ffa_ergebnis_2"), zahl_text(ffa[1]) + QStringLiteral(" % FFA"));
-    EXPECT_EQ(anzeige("ffa_ergebnis_3"), QString());
-    EXPECT_EQ(anzeige("ffa_mittel"), zahl_text(*titrationsmittel(ffa)) + QStringLiteral(" % FFA"));
-    EXPECT_EQ(anzeige("kat_mittel"), zahl_text(*titrationsmittel(kat)) + QStringLiteral(" % KOH"));
-    EXPECT_EQ(anzeige("oel_kg"), QStringLiteral("1000,5 kg"));
-    EXPECT_NE(anzeige("hinweis").indexOf(QStringLiteral("zweistufig")), -1);
-
-    // The quantities of the transesterification functions with the batch's grams and means.
-    const Umesterung erste =
-        erste_umest_berechnen(1000500, *titrationsmittel(ffa), 5, 220, *titrationsmittel(kat), 50);
-    const Umesterung zweite = zweite_umest_berechnen(1000500, *titrationsmittel(kat), 45);
-    EXPECT_EQ(anzeige("erste_kat"), kg_aus_gramm(erste.kat));
-    EXPECT_EQ(anzeige("erste_kohabsolout"), kg_aus_gramm(erste.kohabsolout));
-    EXPECT_EQ(anzeige("erste_methabsolout"), QStringLiteral("220,11 kg = 278,62 l"));
-    EXPECT_EQ(anzeige("erste_meth"), kg_aus_gramm(erste.meth) + QStringLiteral(" = ") +
-                                         zahl_text(methanol_liter(erste.meth)) +
-                                         QStringLiteral(" l"));
-    EXPECT_EQ(anzeige("zweite_kat"), kg_aus_gramm(zweite.kat));
-    EXPECT_EQ(anzeige("zweite_methabsolout"),
-              kg_aus_gramm(zweite.methabsolout) + QStringLiteral(" = ") +
-                  zahl_text(methanol_liter(zweite.methabsolout)) + QStringLiteral(" l"));
+    const std::pair<const char*, const char*> werte[] = {
+        {"ffa_ergebnis_1", "2,82 % FFA"},
+        {"ffa_ergebnis_2", "2,79 % FFA"},
+        {"ffa_ergebnis_3", "2,79 % FFA"},
+        {"ffa_mittel", "2,8 % FFA"},
+        {"ffa_warnung", ""},
+        {"kat_ergebnis_1", "8,98 % KOH"},
+        {"kat_ergebnis_2", "8,88 % KOH"},
+        {"kat_ergebnis_3", ""},
+        {"kat_mittel", "8,93 % KOH"},
+        {"kat_warnung", ""},
+        {"oel_kg", "1000,5 kg"},
+        {"hinweis", "Hinweis: FFA über 2 bis 5 %: zweistufige Umesterung"},
+        {"erste_meth", "99,3 kg = 125,7 l"},
+        {"erste_kat", "132,656 kg"},
+        {"erste_methabsolout", "220,11 kg = 278,62 l"},
+        {"erste_kohabsolout", "11,846 kg"},
+        {"zweite_meth", "6,071 kg = 7,69 l"},
+        {"zweite_kat", "9,71 kg"},
+        {"zweite_methabsolout", "16,648 kg = 21,07 l"},
+        {"zweite_kohabsolout", "0,867 kg"},
+    };
+    for (const auto& [name, text] : werte)
+        EXPECT_EQ(anzeige(name), QString::fromUtf8(text)) << name;
 
     // A changed input changes the quantities at once; a missing one clears them.
     eintragen("mf", QStringLiteral("200"));
@@ -197,10 +175,16 @@ TEST_F(ImChargenfenster, RechnetMitJederEingabeNeu) {
     eintragen("temp1", QString());
     EXPECT_EQ(anzeige("erste_methabsolout"), QString());
     EXPECT_EQ(anzeige("erste_meth"), QString());
-    EXPECT_EQ(anzeige("zweite_kat"), kg_aus_gramm(zweite.kat));
+    EXPECT_EQ(anzeige("zweite_kat"), QStringLiteral("9,71 kg"));
+    // A row taken back leaves its place empty; the others keep theirs, the mean is theirs.
+    eintragen("ffa_einwaage_1", QString());
+    EXPECT_EQ(anzeige("ffa_ergebnis_1"), QString());
+    EXPECT_EQ(anzeige("ffa_ergebnis_2"), QStringLiteral("2,79 % FFA"));
+    EXPECT_EQ(anzeige("ffa_ergebnis_3"), QStringLiteral("2,79 % FFA"));
+    EXPECT_EQ(anzeige("ffa_mittel"), QStringLiteral("2,79 % FFA"));
     // A point typed as decimal sign turns into the comma when the field is left.
     EXPECT_EQ(feld("ffa_norm_1")->text(), QStringLiteral("0,1"));
-    EXPECT_TRUE(fenster->geaendert());
+    EXPECT_TRUE(chargen()->geaendert());
 }
 
 struct WarnFall {
@@ -274,32 +258,35 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     beispielEintragen();
     knopf("speichern")->click();
     EXPECT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
-    EXPECT_FALSE(fenster->geaendert());
+    EXPECT_FALSE(chargen()->geaendert());
     ASSERT_EQ(liste()->topLevelItemCount(), 1);
     EXPECT_EQ(liste()->topLevelItem(0)->text(0), QStringLiteral("2026-001"));
 
     // What the journal holds is what was typed, and the quantities as shown.
     {
-        Chargenbuch buch(u.ordner.pfad());
+        Chargenbuch buch(t.ordner.pfad());
         const auto zeilen = buch.liste();
         ASSERT_EQ(zeilen->size(), 1u);
         const auto c = buch.laden(zeilen->front().id);
         ASSERT_TRUE(c.has_value());
-        const Charge soll = beispielCharge();
-        EXPECT_EQ(c->nummer, soll.nummer);
-        EXPECT_EQ(c->datum, soll.datum);
-        EXPECT_EQ(c->oelquelle, soll.oelquelle);
-        EXPECT_EQ(c->oel_liter, soll.oel_liter);
-        EXPECT_EQ(c->zustand, soll.zustand);
-        ASSERT_EQ(c->ffa.size(), 2u);
+        EXPECT_EQ(c->nummer, "2026-001");
+        EXPECT_EQ(c->datum, "2026-12-06");
+        EXPECT_EQ(c->oelquelle, "Ölmühle Weber");
+        EXPECT_EQ(c->oel_liter, 1087.5);
+        EXPECT_EQ(c->dichte, 0.92);
+        EXPECT_EQ(c->zustand, Zustand::erste_stufe);
+        ASSERT_EQ(c->ffa.size(), 3u);
         EXPECT_EQ(c->ffa[1].menge, 10.1);
+        EXPECT_EQ(c->ffa[2].einwaage, 9.9);
         ASSERT_EQ(c->kat.size(), 2u);
+        EXPECT_EQ(c->kat[1].menge, 17.4);
         EXPECT_EQ(c->glycerin_kg, 118.4);
-        EXPECT_EQ(c->notizen, soll.notizen);
+        EXPECT_EQ(c->notizen, "Tank 2\nleicht trüb");
         ASSERT_TRUE(c->erste.has_value());
-        EXPECT_EQ(c->erste->meth, erste_stufe(soll)->meth);
+        EXPECT_EQ(c->erste->meth, 99299.98);
+        EXPECT_EQ(c->erste->kat, 132656.22);
         ASSERT_TRUE(c->zweite.has_value());
-        EXPECT_EQ(c->zweite->kat, zweite_stufe(soll)->kat);
+        EXPECT_EQ(c->zweite->kat, 9709.97);
     }
 
     delete fenster.data();
@@ -309,7 +296,7 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     QTreeWidgetItem* zeile = liste()->topLevelItem(0);
     EXPECT_EQ(zeile->text(1), QStringLiteral("06.12.2026"));
     EXPECT_EQ(zeile->text(2), QStringLiteral("Ölmühle Weber"));
-    EXPECT_EQ(zeile->text(3), zahl_text(*titrationsmittel(ffa_ergebnisse(beispielCharge().ffa))));
+    EXPECT_EQ(zeile->text(3), QStringLiteral("2,8"));
     EXPECT_EQ(zeile->text(4), QStringLiteral("1. Stufe"));
     liste()->setCurrentItem(zeile);
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
@@ -318,15 +305,15 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     EXPECT_EQ(feld("kat_einwaage_2")->text(), QStringLiteral("1,1"));
     EXPECT_EQ(feld("glycerin_kg")->text(), QStringLiteral("118,4"));
     EXPECT_EQ(fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))->toPlainText(),
-              QStringLiteral("Tank 2, leicht trüb"));
+              QStringLiteral("Tank 2\nleicht trüb"));
     EXPECT_EQ(anzeige("oel_kg"), QStringLiteral("1000,5 kg"));
-    EXPECT_FALSE(fenster->geaendert());
+    EXPECT_FALSE(chargen()->geaendert());
 
     // Changed and saved again: still one batch.
     eintragen("glycerin_kg", QStringLiteral("120"));
     knopf("speichern")->click();
     EXPECT_EQ(liste()->topLevelItemCount(), 1);
-    Chargenbuch buch(u.ordner.pfad());
+    Chargenbuch buch(t.ordner.pfad());
     EXPECT_EQ(buch.laden(buch.liste()->front().id)->glycerin_kg, 120);
 }
 
@@ -335,7 +322,7 @@ TEST_F(ImChargenfenster, NurNummerUndDatumGenuegen) {
     eintragen("dichte", QString());
     knopf("speichern")->click();
     EXPECT_TRUE(meldungen().empty());
-    Chargenbuch buch(u.ordner.pfad());
+    Chargenbuch buch(t.ordner.pfad());
     const auto zeilen = buch.liste();
     ASSERT_EQ(zeilen->size(), 1u);
     EXPECT_EQ(zeilen->front().nummer, "2026-001");
@@ -368,7 +355,7 @@ TEST_P(UngueltigeEingabe, WirdGemeldetUndNichtsGespeichert) {
         << texte[0].toStdString();
     EXPECT_TRUE(feld(GetParam().fokus)->hasFocus());
     EXPECT_TRUE(liste()->topLevelItemCount() == 0);
-    EXPECT_TRUE(fenster->geaendert());
+    EXPECT_TRUE(chargen()->geaendert());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -385,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ImChargenfenster, VergebeneNummerWirdAbgelehnt) {
     {
-        Chargenbuch buch(u.ordner.pfad());
+        Chargenbuch buch(t.ordner.pfad());
         Charge c;
         c.nummer = "2026-001";
         c.datum = "2026-12-01";
@@ -399,14 +386,14 @@ TEST_F(ImChargenfenster, VergebeneNummerWirdAbgelehnt) {
     const auto texte = meldungen();
     ASSERT_EQ(texte.size(), 1u);
     EXPECT_NE(texte[0].indexOf(QStringLiteral("schon vergeben")), -1);
-    Chargenbuch buch(u.ordner.pfad());
+    Chargenbuch buch(t.ordner.pfad());
     ASSERT_EQ(buch.liste()->size(), 1u);
     EXPECT_EQ(buch.liste()->front().oelquelle, "Hof Meier");
 }
 
 TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
     {
-        Chargenbuch buch(u.ordner.pfad());
+        Chargenbuch buch(t.ordner.pfad());
         const std::pair<const char*, const char*> chargen[] = {
             {"2026-001", "Hof Meier"}, {"2026-002", "Ölmühle Weber"}, {"2026-003", "hof Meier"}};
         for (const auto& [nummer, quelle] : chargen) {
@@ -455,26 +442,26 @@ class UngespeicherteAenderung : public ImChargenfenster,
 TEST_P(UngespeicherteAenderung, NeueChargeFragtErst) {
     oeffnen();
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
-    u.dialoge.antworten.push_back(GetParam().speichern);
+    t.dialoge.antworten.push_back(GetParam().speichern);
     knopf("neu")->click();
-    ASSERT_EQ(u.dialoge.nur(TestDialoge::Art::frage).size(), 1u);
-    EXPECT_NE(u.dialoge.nur(TestDialoge::Art::frage)[0].text.indexOf(QStringLiteral("2026-001")),
+    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::frage).size(), 1u);
+    EXPECT_NE(t.dialoge.nur(TestDialoge::Art::frage)[0].text.indexOf(QStringLiteral("2026-001")),
               -1);
     EXPECT_EQ(liste()->topLevelItemCount(), GetParam().speichern ? 1 : 0);
     EXPECT_EQ(feld("nummer")->text(),
               GetParam().speichern ? QStringLiteral("2026-002") : QStringLiteral("2026-001"));
     EXPECT_EQ(feld("oelquelle")->text(), QString());
-    EXPECT_FALSE(fenster->geaendert());
+    EXPECT_FALSE(chargen()->geaendert());
 }
 
 TEST_P(UngespeicherteAenderung, ZurueckFragtErst) {
     oeffnen();
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
-    u.dialoge.antworten.push_back(GetParam().speichern);
+    t.dialoge.antworten.push_back(GetParam().speichern);
     QTest::keyClick(fenster.data(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(fenster.isNull());
-    EXPECT_EQ(Chargenbuch(u.ordner.pfad()).liste()->size(), GetParam().speichern ? 1u : 0u);
+    EXPECT_EQ(Chargenbuch(t.ordner.pfad()).liste()->size(), GetParam().speichern ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Antworten, UngespeicherteAenderung,
@@ -485,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Antworten, UngespeicherteAenderung,
 TEST_F(ImChargenfenster, WennSpeichernScheitertBleibtDasFensterOffen) {
     oeffnen();
     eintragen("nummer", QString());
-    u.dialoge.antworten.push_back(true);
+    t.dialoge.antworten.push_back(true);
     fenster->close();
     EXPECT_FALSE(fenster.isNull());
     EXPECT_TRUE(fenster->isVisible());
@@ -562,12 +549,12 @@ std::ostream& operator<<(std::ostream& os, const DateiFall& f) {
 class UnbrauchbaresBuch : public ImChargenfenster, public testing::WithParamInterface<DateiFall> {};
 
 TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
-    const fs::path datei = u.pfad(Chargenbuch::dateiname);
+    const fs::path datei = t.pfad(Chargenbuch::dateiname);
     if (GetParam().beschaedigt) {
         datei_schreiben(datei, "keine Datenbank\n");
     } else {
         {
-            Chargenbuch buch(u.ordner.pfad());
+            Chargenbuch buch(t.ordner.pfad());
             Charge c;
             c.nummer = "2026-001";
             c.datum = "2026-12-01";
@@ -587,7 +574,7 @@ TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     knopf("speichern")->click();
     ASSERT_EQ(meldungen().size(), 2u);
     EXPECT_NE(meldungen()[1].indexOf(QStringLiteral("nicht gespeichert")), -1);
-    EXPECT_TRUE(fenster->geaendert());
+    EXPECT_TRUE(chargen()->geaendert());
     delete fenster.data();
     EXPECT_EQ(datei_bytes(datei), bytes);
 }
@@ -611,64 +598,60 @@ QString pdf_text(const fs::path& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The sheet of the sample batch: its values worked in tests/support/beispielcharge.h.
 void erwarte_blatt(const QString& text) {
-    const Charge c = [] {
-        Charge b;
-        b.oel_liter = 1087.5;
-        b.dichte = 0.92;
-        b.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}};
-        b.kat = {{1, 0.1, 16}, {1.1, 0.1, 17.5}};
-        b.peroxidzahl = 5;
-        b.methanolfaktor = 220;
-        b.temperatur_1 = 50;
-        b.temperatur_2 = 45;
-        return b;
-    }();
-    const auto erste = erste_stufe(c);
-    const auto zweite = zweite_stufe(c);
-    const QString erwartet[] = {
-        QStringLiteral("Charge 2026-001 vom 06.12.2026"),
-        QStringLiteral("Ölmühle Weber"),
-        QStringLiteral("1087,5 l"),
-        QStringLiteral("0,92 kg/l"),
-        QStringLiteral("1000,5 kg"),
-        QStringLiteral("1. Stufe"),
-        QStringLiteral("10,2"),
-        QStringLiteral("10,1"),
-        QStringLiteral("2,82 % FFA"),
-        QStringLiteral("Mittelwert: ") + zahl_text(*titrationsmittel(ffa_ergebnisse(c.ffa))) +
-            QStringLiteral(" % FFA"),
-        QStringLiteral("Mittelwert: ") + zahl_text(*titrationsmittel(kat_ergebnisse(c.kat))) +
-            QStringLiteral(" % KOH"),
-        QStringLiteral("zweistufige Umesterung"),
-        kg_aus_gramm(erste->meth),
-        kg_aus_gramm(erste->kat),
-        kg_aus_gramm(erste->methabsolout),
-        zahl_text(methanol_liter(erste->methabsolout)) + QStringLiteral(" l"),
-        kg_aus_gramm(erste->kohabsolout),
-        kg_aus_gramm(zweite->meth),
-        kg_aus_gramm(zweite->kat),
-        kg_aus_gramm(zweite->kohabsolout),
-        QStringLiteral("118,4 kg"), // glycerin drawn off
-        QStringLiteral("Tank 2, leicht trüb"),
-        QStringLiteral("Unterschrift"),
+    const char* const erwartet[] = {
+        "Charge 2026-001 vom 06.12.2026",
+        "Ölmühle Weber",
+        "1087,5 l",
+        "0,92 kg/l",
+        "1000,5 kg",
+        "1. Stufe",
+        "10,2",
+        "10,1",
+        "9,8",
+        "2,82 % FFA",
+        "2,79 % FFA",
+        "Mittelwert: 2,8 % FFA",
+        "8,88 % KOH",
+        "Mittelwert: 8,93 % KOH",
+        "zweistufige Umesterung",
+        "freie Fettsäure 2,8 % FFA",
+        "Katalysatorkonzentration 8,93 % KOH",
+        "99,3 kg",
+        "125,7 l",
+        "132,656 kg",
+        "220,11 kg",
+        "278,62 l",
+        "11,846 kg",
+        "6,071 kg",
+        "7,69 l",
+        "9,71 kg",
+        "16,648 kg",
+        "21,07 l",
+        "0,867 kg",
+        "118,4 kg", // glycerin drawn off
+        "Tank 2",
+        "leicht trüb",
+        "Unterschrift",
     };
-    for (const QString& teil : erwartet)
-        EXPECT_NE(text.indexOf(teil), -1) << teil.toStdString();
+    for (const char* teil : erwartet)
+        EXPECT_NE(text.indexOf(QString::fromUtf8(teil)), -1) << teil;
+    EXPECT_EQ(text.indexOf(QStringLiteral("Titration wiederholen")), -1);
 }
 
 TEST_F(ImChargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
     oeffnen();
     beispielEintragen();
-    const fs::path pdf = u.pfad("blatt");
-    u.dialoge.dateien.push_back(QString::fromStdString(pdf.string()));
+    const fs::path pdf = t.pfad("blatt");
+    t.dialoge.dateien.push_back(QString::fromStdString(pdf.string()));
     knopf("pdf")->click();
-    ASSERT_EQ(u.dialoge.nur(TestDialoge::Art::datei).size(), 1u);
-    EXPECT_EQ(u.dialoge.nur(TestDialoge::Art::datei)[0].titel, QStringLiteral("Als PDF speichern"));
-    EXPECT_EQ(u.dialoge.nur(TestDialoge::Art::datei)[0].text,
-              QString::fromStdString(u.pfad("Charge 2026-001.pdf").string()));
+    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::datei).size(), 1u);
+    EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::datei)[0].titel, QStringLiteral("Als PDF speichern"));
+    EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::datei)[0].text,
+              QString::fromStdString(t.pfad("Charge 2026-001.pdf").string()));
     EXPECT_TRUE(meldungen().empty());
-    const fs::path geschrieben = u.pfad("blatt.pdf");
+    const fs::path geschrieben = t.pfad("blatt.pdf");
     ASSERT_TRUE(fs::exists(geschrieben));
     EXPECT_EQ(datei_bytes(geschrieben).substr(0, 5), "%PDF-");
     erwarte_blatt(pdf_text(geschrieben));
@@ -677,30 +660,30 @@ TEST_F(ImChargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
 TEST_F(ImChargenfenster, GedrucktHaeltDasBlattDieWerte) {
     oeffnen();
     beispielEintragen();
-    const fs::path pdf = u.pfad("gedruckt.pdf");
-    u.dialoge.drucke.push_back(QString::fromStdString(pdf.string()));
+    const fs::path pdf = t.pfad("gedruckt.pdf");
+    t.dialoge.drucke.push_back(QString::fromStdString(pdf.string()));
     knopf("drucken")->click();
-    ASSERT_EQ(u.dialoge.nur(TestDialoge::Art::drucken).size(), 1u);
+    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::drucken).size(), 1u);
     ASSERT_TRUE(fs::exists(pdf));
     erwarte_blatt(pdf_text(pdf));
 }
 
 TEST_F(ImChargenfenster, AbgebrocheneDialogeSchreibenNichts) {
     oeffnen();
-    u.dialoge.dateien.push_back(std::nullopt);
-    u.dialoge.drucke.push_back(std::nullopt);
+    t.dialoge.dateien.push_back(std::nullopt);
+    t.dialoge.drucke.push_back(std::nullopt);
     knopf("pdf")->click();
     knopf("drucken")->click();
     EXPECT_TRUE(meldungen().empty());
     // Only the journal lives in the folder.
-    for (const auto& eintrag : fs::directory_iterator(u.ordner.pfad()))
+    for (const auto& eintrag : fs::directory_iterator(t.ordner.pfad()))
         EXPECT_EQ(eintrag.path().filename().string().rfind("chargen.db", 0), 0u) << eintrag.path();
 }
 
 TEST_F(ImChargenfenster, PdfInEinenFehlendenOrdnerWirdGemeldet) {
     oeffnen();
-    const fs::path ziel = u.pfad("nicht/da/blatt.pdf");
-    u.dialoge.dateien.push_back(QString::fromStdString(ziel.string()));
+    const fs::path ziel = t.pfad("nicht/da/blatt.pdf");
+    t.dialoge.dateien.push_back(QString::fromStdString(ziel.string()));
     knopf("pdf")->click();
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_NE(meldungen()[0].indexOf(QStringLiteral("nicht geschrieben")), -1);

@@ -1,12 +1,11 @@
 #include "calc/charge.h"
 
-#include "calc/titration.h"
-#include "calc/umesterung.h"
-
 #include "tests/support/Zeilenname.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,14 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Titrationsmittel,
 
 TEST(Titrationsmittel, OhneTitrationGibtEsKeinenMittelwert) {
     EXPECT_FALSE(titrationsmittel({}).has_value());
-}
-
-TEST(Titrationsmittel, NimmtDieErgebnisseDerFfaUndKatRechnung) {
-    const std::vector<Titrationseingabe> t = {{10, 0.1, 10}, {5, 0.1, 1.5}};
-    EXPECT_EQ(ffa_ergebnisse(t),
-              (std::vector<double>{ffa_berechnen(10, 0.1, 10), ffa_berechnen(5, 0.1, 1.5)}));
-    EXPECT_EQ(kat_ergebnisse(t),
-              (std::vector<double>{kat_berechnen(10, 0.1, 10), kat_berechnen(5, 0.1, 1.5)}));
 }
 
 // ---- the disagreement warning ------------------------------------------------------------
@@ -123,24 +114,31 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Prozesshinweis,
                                          HinweisFall{"hoch", 15, Verfahren::vorbehandlung}),
                          Zeilenname());
 
-// The edges reached through real titrations: 10 ml of 0,1 n KOH on 14,1 g oil is 2 % FFA,
-// on 5,64 g it is 5 %.
-TEST(Prozesshinweis, DieKantenAusTitrationen) {
-    const auto band = [](std::vector<Titrationseingabe> t) {
-        return verfahren_fuer(*titrationsmittel(ffa_ergebnisse(t)));
-    };
-    EXPECT_EQ(band({{14.1, 0.1, 10}, {14.1, 0.1, 10}}), Verfahren::einstufig);
-    EXPECT_EQ(band({{5.64, 0.1, 10}}), Verfahren::zweistufig);
-    EXPECT_EQ(band({{5.64, 0.1, 10}, {5.6, 0.1, 10}}), Verfahren::vorbehandlung); // 5,02
+// The bands' texts: the hint beside an FFA mean and the label of the history chart's band.
+TEST(Prozesshinweis, JedesBandHatSeineTexte) {
+    EXPECT_STREQ(verfahren_hinweis(Verfahren::einstufig),
+                 "FFA bis 2 %: einstufige Umesterung genügt");
+    EXPECT_STREQ(verfahren_hinweis(Verfahren::zweistufig),
+                 "FFA über 2 bis 5 %: zweistufige Umesterung");
+    EXPECT_STREQ(verfahren_hinweis(Verfahren::vorbehandlung),
+                 "FFA über 5 %: vor der Umesterung saure Vorbehandlung (Veresterung)");
+    EXPECT_STREQ(verfahrensband(1).bezeichnung, "bis 2 %: einstufiges Verfahren");
+    EXPECT_STREQ(verfahrensband(3).bezeichnung, "2 bis 5 %: zweistufiges Verfahren");
+    EXPECT_STREQ(verfahrensband(6).bezeichnung, "über 5 %: erst saure Vorbehandlung");
 }
 
-TEST(Prozesshinweis, JedesBandHatSeinenText) {
-    const std::string ein = verfahren_hinweis(Verfahren::einstufig);
-    const std::string zwei = verfahren_hinweis(Verfahren::zweistufig);
-    const std::string vor = verfahren_hinweis(Verfahren::vorbehandlung);
-    EXPECT_NE(ein.find("einstufig"), std::string::npos);
-    EXPECT_NE(zwei.find("zweistufig"), std::string::npos);
-    EXPECT_NE(vor.find("Vorbehandlung"), std::string::npos);
+// The bands join without a gap, from 0 upwards, and each limit belongs to the band below it.
+TEST(Prozesshinweis, BaenderSchliessenLueckenlosAn) {
+    ASSERT_EQ(verfahrensbaender.size(), 3u);
+    EXPECT_EQ(verfahrensbaender[0].von, 0);
+    EXPECT_EQ(verfahrensbaender[0].bis, 2);
+    EXPECT_EQ(verfahrensbaender[1].von, 2);
+    EXPECT_EQ(verfahrensbaender[1].bis, 5);
+    EXPECT_EQ(verfahrensbaender[2].von, 5);
+    EXPECT_EQ(verfahrensbaender[2].bis, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(verfahrensband(2).verfahren, Verfahren::einstufig);
+    EXPECT_EQ(verfahrensband(5).verfahren, Verfahren::zweistufig);
+    EXPECT_EQ(verfahrensband(std::nan("")).verfahren, Verfahren::vorbehandlung);
 }
 
 // ---- oil mass and methanol volume --------------------------------------------------------
@@ -165,145 +163,6 @@ TEST(Methanol, LiterBeiNullKommaNeunundsiebzig) {
     EXPECT_EQ(methanol_liter(218860), 277.04); // 277,037...
     EXPECT_EQ(methanol_liter(-140), -0.18);
 }
-
-// ---- stage quantities --------------------------------------------------------------------
-
-Charge volle_charge() {
-    Charge c;
-    c.oel_liter = 1087;
-    c.dichte = 0.92;
-    c.ffa = {{10, 0.1, 10}, {10.2, 0.1, 10.1}};
-    c.kat = {{1, 0.1, 16}, {1.1, 0.1, 17.5}};
-    c.peroxidzahl = 5;
-    c.methanolfaktor = 220;
-    c.temperatur_1 = 50;
-    c.temperatur_2 = 45;
-    return c;
-}
-
-void erwarte(const Umesterung& ist, const Umesterung& soll) {
-    EXPECT_EQ(ist.meth, soll.meth);
-    EXPECT_EQ(ist.kat, soll.kat);
-    EXPECT_EQ(ist.methabsolout, soll.methabsolout);
-    EXPECT_EQ(ist.kohabsolout, soll.kohabsolout);
-}
-
-struct StufenFall {
-    const char* name;
-    double liter, dichte;
-    std::vector<Titrationseingabe> ffa, kat;
-    double poz, mf, t1, t2;
-};
-
-std::ostream& operator<<(std::ostream& os, const StufenFall& f) {
-    return os << f.name;
-}
-
-class Stufenmengen : public testing::TestWithParam<StufenFall> {};
-
-// The batch gives the same quantities as the two transesterification calculations with its
-// oil mass in grams, its FFA mean and its catalyst mean.
-TEST_P(Stufenmengen, GleichDenUmesterungsrechnungen) {
-    const StufenFall& f = GetParam();
-    Charge c;
-    c.oel_liter = f.liter;
-    c.dichte = f.dichte;
-    c.ffa = f.ffa;
-    c.kat = f.kat;
-    c.peroxidzahl = f.poz;
-    c.methanolfaktor = f.mf;
-    c.temperatur_1 = f.t1;
-    c.temperatur_2 = f.t2;
-    const double E = *oel_gramm(f.liter, f.dichte);
-    const double F = *titrationsmittel(ffa_ergebnisse(f.ffa));
-    const double K = *titrationsmittel(kat_ergebnisse(f.kat));
-    const auto erste = erste_stufe(c);
-    const auto zweite = zweite_stufe(c);
-    ASSERT_TRUE(erste.has_value());
-    ASSERT_TRUE(zweite.has_value());
-    erwarte(*erste, erste_umest_berechnen(E, F, f.poz, f.mf, K, f.t1));
-    erwarte(*zweite, zweite_umest_berechnen(E, K, f.t2));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, Stufenmengen,
-    testing::Values(StufenFall{"Tank_1087_l",
-                               1087,
-                               0.92,
-                               {{10, 0.1, 10}, {10.2, 0.1, 10.1}},
-                               {{1, 0.1, 16}, {1.1, 0.1, 17.5}},
-                               5,
-                               220,
-                               50,
-                               45},
-                    StufenFall{"kleine_Charge_drei_Titrationen",
-                               60,
-                               0.915,
-                               {{10, 0.1, 3}, {10, 0.1, 3.1}, {10.1, 0.1, 3}},
-                               {{2, 1, 1}},
-                               2,
-                               200,
-                               20,
-                               20},
-                    StufenFall{
-                        "hohe_FFA", 500, 0.93, {{5, 0.1, 12}}, {{1, 0.1, 16}}, 10, 250, 60, 55}),
-    Zeilenname());
-
-TEST(Stufenmengen, NullFfaUndNullPeroxidzahlSindErlaubt) {
-    Charge c = volle_charge();
-    c.ffa = {{10, 0.1, 0.001}}; // rounds to 0 %
-    c.peroxidzahl = 0;
-    ASSERT_EQ(*titrationsmittel(ffa_ergebnisse(c.ffa)), 0);
-    const auto erste = erste_stufe(c);
-    ASSERT_TRUE(erste.has_value());
-    erwarte(*erste, erste_umest_berechnen(*oel_gramm(c.oel_liter, c.dichte), 0, 0, 220,
-                                          *titrationsmittel(kat_ergebnisse(c.kat)), 50));
-}
-
-struct LueckenFall {
-    const char* name;
-    void (*aendern)(Charge&);
-    bool erste_fehlt, zweite_fehlt;
-};
-
-std::ostream& operator<<(std::ostream& os, const LueckenFall& f) {
-    return os << f.name;
-}
-
-class StufenLuecken : public testing::TestWithParam<LueckenFall> {};
-
-TEST_P(StufenLuecken, OhneEingabeKeineMengen) {
-    Charge c = volle_charge();
-    GetParam().aendern(c);
-    EXPECT_EQ(!erste_stufe(c).has_value(), GetParam().erste_fehlt);
-    EXPECT_EQ(!zweite_stufe(c).has_value(), GetParam().zweite_fehlt);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, StufenLuecken,
-    testing::Values(
-        LueckenFall{"vollstaendig", [](Charge&) {}, false, false},
-        LueckenFall{"ohne_Liter", [](Charge& c) { c.oel_liter.reset(); }, true, true},
-        LueckenFall{"ohne_Dichte", [](Charge& c) { c.dichte.reset(); }, true, true},
-        LueckenFall{"ohne_FFA_Titration", [](Charge& c) { c.ffa.clear(); }, true, false},
-        LueckenFall{"ohne_KAT_Titration", [](Charge& c) { c.kat.clear(); }, true, true},
-        LueckenFall{"ohne_Peroxidzahl", [](Charge& c) { c.peroxidzahl.reset(); }, true, false},
-        LueckenFall{"negative_Peroxidzahl", [](Charge& c) { c.peroxidzahl = -1; }, true, false},
-        LueckenFall{"ohne_Methanolfaktor", [](Charge& c) { c.methanolfaktor.reset(); }, true,
-                    false},
-        LueckenFall{"Methanolfaktor_0", [](Charge& c) { c.methanolfaktor = 0; }, true, false},
-        LueckenFall{"ohne_Temperatur_1", [](Charge& c) { c.temperatur_1.reset(); }, true, false},
-        LueckenFall{"ohne_Temperatur_2", [](Charge& c) { c.temperatur_2.reset(); }, false, true},
-        LueckenFall{"Temperatur_2_null", [](Charge& c) { c.temperatur_2 = 0; }, false, true},
-        // A catalyst concentration that rounds to 0 would divide by 0.
-        LueckenFall{"KAT_Mittel_0",
-                    [](Charge& c) {
-                        c.kat = {{1000, 0.1, 0.001}};
-                    },
-                    true, true},
-        // Beyond the range of a double the quantities are not numbers.
-        LueckenFall{"unendlich", [](Charge& c) { c.methanolfaktor = 1e308; }, true, false}),
-    Zeilenname());
 
 // ---- numbering ---------------------------------------------------------------------------
 

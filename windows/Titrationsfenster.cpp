@@ -16,41 +16,22 @@
 
 namespace {
 
-// What tells the two titrations apart.
+// What the window adds to the titration's own captions, formula and log file.
 struct Ausfuehrung {
+    const Titrationsart& art;
     QString name;
     QString titel;
-    QString einwaage;
-    QString norm;
-    QString menge;
     QString einheit_name;
-    QString einheit;
     QString ergebnis_name; // what the result is, for screen readers
-    double (*formel)(double einwaage_g, double normalitaet, double menge_ml);
-    const char* logdatei;
 };
 
 const Ausfuehrung& ausfuehrung(Titrationsfenster::Art art) {
-    static const Ausfuehrung ffa{QStringLiteral("ffa_berechnung"),
-                                 QStringLiteral("FFA-Berechnung"),
-                                 QStringLiteral("Einwaage Öl in g"),
-                                 QStringLiteral("Normalität der KOH - Lösung"),
-                                 QStringLiteral("verbrauchte KOH - Lösung in ml"),
-                                 QStringLiteral("Label4"),
-                                 QStringLiteral("% FFA"),
-                                 QStringLiteral("Gehalt an freien Fettsäuren"),
-                                 &ffa_berechnen,
-                                 ffa_logdatei};
-    static const Ausfuehrung kat{QStringLiteral("kat_berechnung"),
-                                 QStringLiteral("Katalysator-Berechnung"),
-                                 QStringLiteral("Einwaage Katalysator in g"),
-                                 QStringLiteral("Normalität der HCl - Lösung"),
-                                 QStringLiteral("verbrauchte HCl - Lösung in ml"),
-                                 QStringLiteral("Label5"),
-                                 QStringLiteral("% KOH"),
-                                 QStringLiteral("KOH-Gehalt des Katalysators"),
-                                 &kat_berechnen,
-                                 kat_logdatei};
+    static const Ausfuehrung ffa{ffa_titration, QStringLiteral("ffa_berechnung"),
+                                 QStringLiteral("FFA-Berechnung"), QStringLiteral("Label4"),
+                                 QStringLiteral("Gehalt an freien Fettsäuren")};
+    static const Ausfuehrung kat{kat_titration, QStringLiteral("kat_berechnung"),
+                                 QStringLiteral("Katalysator-Berechnung"), QStringLiteral("Label5"),
+                                 QStringLiteral("KOH-Gehalt des Katalysators")};
     return art == Titrationsfenster::Art::ffa ? ffa : kat;
 }
 
@@ -62,12 +43,15 @@ Titrationsfenster::Titrationsfenster(Art art, Umgebung& umgebung)
     const Ausfuehrung& a = ausfuehrung(art);
 
     Formular formular(this, 120);
-    m_einwaage = formular.eingabe(QStringLiteral("Label1"), a.einwaage, QStringLiteral("einwaage"));
-    m_norm = formular.eingabe(QStringLiteral("Label2"), a.norm, QStringLiteral("norm"));
-    m_menge = formular.eingabe(QStringLiteral("Label3"), a.menge, QStringLiteral("menge"));
+    m_einwaage = formular.eingabe(QStringLiteral("Label1"), QString::fromUtf8(a.art.einwaage),
+                                  QStringLiteral("einwaage"));
+    m_norm = formular.eingabe(QStringLiteral("Label2"), QString::fromUtf8(a.art.normalitaet),
+                              QStringLiteral("norm"));
+    m_menge = formular.eingabe(QStringLiteral("Label3"), QString::fromUtf8(a.art.menge),
+                               QStringLiteral("menge"));
     formular.abstand();
-    m_ergebnis = formular.ergebnisMitEinheit(QStringLiteral("ergebnis"), a.einheit_name, a.einheit,
-                                             a.ergebnis_name);
+    m_ergebnis = formular.ergebnisMitEinheit(QStringLiteral("ergebnis"), a.einheit_name,
+                                             QString::fromUtf8(a.art.einheit), a.ergebnis_name);
     m_zurueck = formular.zurueck();
 
     // The mass stays unlocked once confirmed, normality and volume are locked.
@@ -118,7 +102,7 @@ void Titrationsfenster::berechnen() {
     }
 
     const double prozent =
-        ausfuehrung(m_art).formel(m_einwaage->zahl(), m_norm->zahl(), m_menge->zahl());
+        ausfuehrung(m_art).art.formel(m_einwaage->zahl(), m_norm->zahl(), m_menge->zahl());
     // A result that cannot be shown is not logged either.
     if (ergebnisseZeigen({{m_ergebnis, prozent}}))
         protokollieren();
@@ -127,7 +111,7 @@ void Titrationsfenster::berechnen() {
 void Titrationsfenster::protokollieren() {
     const Umgebung& u = umgebung();
     const QString abschnitt = u.uhr.datum() + QLatin1Char(' ') + u.uhr.zeit();
-    const std::filesystem::path datei = u.ablage.daten / ausfuehrung(m_art).logdatei;
+    const std::filesystem::path datei = u.ablage.daten / ausfuehrung(m_art).art.logdatei;
     // The record takes the texts as the window shows them now, the result included.
     const bool geschrieben =
         log_schreiben(datei, abschnitt.toStdString(), m_einwaage->inhalt(), m_norm->inhalt(),

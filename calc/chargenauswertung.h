@@ -1,0 +1,68 @@
+#pragma once
+
+#include "calc/charge.h"
+#include "calc/titration.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// Everything the batch window and the batch sheet show of a batch, computed from the batch in
+// one step: each titration's result, the means, the spread warnings, the process, the oil mass
+// and both stages' quantities with their methanol in litres. Window and sheet only show it.
+
+// The titrations of one kind.
+struct Titrationsauswertung {
+    // The result of each titration, in the batch's order, rounded to 2 places; nothing where it
+    // is no finite number (inputs at the edge of what a double holds).
+    std::vector<std::optional<double>> ergebnisse;
+    // The mean of the results there are; nothing without one.
+    std::optional<double> mittel;
+    // The results disagree by more than 5 % of their mean: the titration is to be repeated.
+    bool wiederholen = false;
+};
+
+// One stage: the quantities in grams, and its methanol in litres.
+struct Stufenauswertung {
+    Umesterung gramm;
+    double meth_liter;
+    double methabsolout_liter;
+};
+
+// The quantities of a stage in the order window and sheet list them: the name of the value (as
+// in Umesterung), its caption, and for methanol where its litres are.
+struct Stufenmenge {
+    const char* name;
+    const char* bezeichnung;
+    double Umesterung::*gramm;
+    double Stufenauswertung::*liter; // nullptr: shown in kg only
+};
+
+inline constexpr std::array<Stufenmenge, 4> stufenmengen{{
+    {"meth", "Methanol", &Umesterung::meth, &Stufenauswertung::meth_liter},
+    {"kat", "Katalysator", &Umesterung::kat, nullptr},
+    {"methabsolout", "Methanol gesamt", &Umesterung::methabsolout,
+     &Stufenauswertung::methabsolout_liter},
+    {"kohabsolout", "KOH - Anteil", &Umesterung::kohabsolout, nullptr},
+}};
+
+struct Chargenauswertung {
+    std::optional<double> oel_gramm;
+    Titrationsauswertung ffa;
+    Titrationsauswertung kat;
+    // The process the FFA mean calls for; nothing without a mean.
+    std::optional<Verfahren> verfahren;
+    // The first stage: from the oil mass, the FFA mean, the peroxide value, the methanol factor,
+    // the catalyst mean and the first temperature. Nothing while one of them is missing, the oil
+    // mass, methanol factor, catalyst mean or temperature is not above 0, the FFA mean or
+    // peroxide value is below 0, or a quantity is no finite number.
+    std::optional<Stufenauswertung> erste;
+    // The second stage: from the oil mass, the catalyst mean and the second temperature, under
+    // the same conditions.
+    std::optional<Stufenauswertung> zweite;
+};
+
+Titrationsauswertung titration_auswerten(const Titrationsart& art,
+                                         const std::vector<Titrationseingabe>& titrationen);
+
+Chargenauswertung charge_auswerten(const Charge& charge);

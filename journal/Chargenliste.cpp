@@ -1,0 +1,105 @@
+#include "journal/Chargenliste.h"
+
+#include "journal/chargenblatt.h"
+#include "windows/bausteine.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Spalte { spalte_nummer, spalte_datum, spalte_quelle, spalte_ffa, spalte_zustand };
+
+} // namespace
+
+Chargenliste::Chargenliste(QWidget* eltern)
+    : QGroupBox(QStringLiteral("Alle Chargen"), eltern) {
+    setObjectName(QStringLiteral("chargenliste"));
+    auto* spalte = new QVBoxLayout(this);
+
+    QLabel* such_text =
+        beschriftung(QStringLiteral("suche_text"), QStringLiteral("Such&en:"), this);
+    m_suche = new QLineEdit(this);
+    m_suche->setObjectName(QStringLiteral("suche"));
+    m_suche->setPlaceholderText(QStringLiteral("Nummer oder Ölquelle"));
+    m_suche->setClearButtonEnabled(true);
+    m_suche->setAccessibleName(vorlesename(such_text->text()));
+    m_suche->setAccessibleDescription(QStringLiteral("Chargen suchen nach Nummer oder Ölquelle"));
+    such_text->setBuddy(m_suche);
+    auto* suchzeile = new QHBoxLayout;
+    suchzeile->addWidget(such_text);
+    suchzeile->addWidget(m_suche, 1);
+    spalte->addLayout(suchzeile);
+
+    m_liste = new QTreeWidget(this);
+    m_liste->setObjectName(QStringLiteral("liste"));
+    m_liste->setAccessibleName(QStringLiteral("Liste der Chargen, neueste zuerst"));
+    m_liste->setColumnCount(5);
+    m_liste->setHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Datum"),
+                              QStringLiteral("Ölquelle"), QStringLiteral("FFA %"),
+                              QStringLiteral("Stand")});
+    m_liste->setRootIsDecorated(false);
+    m_liste->setUniformRowHeights(true);
+    m_liste->setAlternatingRowColors(true);
+    m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_liste->setAllColumnsShowFocus(true);
+    m_liste->header()->setStretchLastSection(false);
+    m_liste->header()->setSectionResizeMode(spalte_quelle, QHeaderView::Stretch);
+    for (int s : {spalte_nummer, spalte_datum, spalte_ffa, spalte_zustand})
+        m_liste->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
+    m_liste->setMinimumWidth(370);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setTextElideMode(Qt::ElideRight);
+    spalte->addWidget(m_liste, 1);
+
+    connect(m_suche, &QLineEdit::textChanged, this, &Chargenliste::filtern);
+    connect(m_liste, &QTreeWidget::itemSelectionChanged, this, &Chargenliste::auswahlGeaendert);
+}
+
+void Chargenliste::fuellen(const std::vector<Chargenzeile>& zeilen, long long auswahl) {
+    const QSignalBlocker sperre(m_liste);
+    m_liste->clear();
+    for (const Chargenzeile& z : zeilen) {
+        auto* eintrag = new QTreeWidgetItem(m_liste);
+        eintrag->setText(spalte_nummer, QString::fromStdString(z.nummer));
+        eintrag->setText(spalte_datum, datum_deutsch(z.datum));
+        eintrag->setText(spalte_quelle, QString::fromStdString(z.oelquelle));
+        eintrag->setText(spalte_ffa, z.ffa_mittel ? zahl_text(*z.ffa_mittel) : QString());
+        eintrag->setTextAlignment(spalte_ffa, Qt::AlignRight | Qt::AlignVCenter);
+        eintrag->setText(spalte_zustand, QString::fromUtf8(zustand_text(z.zustand)));
+        eintrag->setData(0, Qt::UserRole, z.id);
+        if (z.id == auswahl) {
+            m_liste->setCurrentItem(eintrag);
+            eintrag->setSelected(true);
+        }
+    }
+    filtern();
+}
+
+void Chargenliste::auswahlAufheben() {
+    const QSignalBlocker sperre(m_liste);
+    m_liste->clearSelection();
+    m_liste->setCurrentItem(nullptr);
+}
+
+void Chargenliste::filtern() {
+    const QString suche = m_suche->text().trimmed();
+    for (int i = 0; i < m_liste->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* e = m_liste->topLevelItem(i);
+        const bool passt = suche.isEmpty() ||
+                           e->text(spalte_nummer).contains(suche, Qt::CaseInsensitive) ||
+                           e->text(spalte_quelle).contains(suche, Qt::CaseInsensitive);
+        e->setHidden(!passt);
+    }
+}
+
+void Chargenliste::auswahlGeaendert() {
+    const QList<QTreeWidgetItem*> auswahl = m_liste->selectedItems();
+    if (auswahl.isEmpty())
+        return;
+    emit gewaehlt(auswahl.front()->data(0, Qt::UserRole).toLongLong());
+}
