@@ -182,9 +182,16 @@ bool Chargenfenster::verwerfenErlaubt(const QString& wozu) {
         QStringLiteral("Die Charge %1 hat Änderungen, die noch nicht gespeichert sind. Sollen "
                        "sie gespeichert werden, bevor %2?")
             .arg(nummer.isEmpty() ? QStringLiteral("ohne Nummer") : nummer, wozu);
-    if (!frage(text, QStringLiteral("Frage")))
+    switch (aenderungenFrage(text, QStringLiteral("Frage"))) {
+    case Aenderungswahl::speichern:
+        return speichern();
+    case Aenderungswahl::verwerfen:
         return true;
-    return speichern();
+    case Aenderungswahl::abbrechen:
+        break;
+    }
+    // Escape, closing the box, "Abbrechen": the batch stays open as it is.
+    return false;
 }
 
 // ---- commands ----------------------------------------------------------------------------

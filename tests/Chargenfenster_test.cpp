@@ -429,7 +429,7 @@ TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
 
 struct WechselFall {
     const char* name;
-    bool speichern; // the answer to the question
+    Aenderungswahl wahl; // the answer to the question
 };
 
 std::ostream& operator<<(std::ostream& os, const WechselFall& f) {
@@ -442,14 +442,23 @@ class UngespeicherteAenderung : public ImChargenfenster,
 TEST_P(UngespeicherteAenderung, NeueChargeFragtErst) {
     oeffnen();
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
-    t.dialoge.antworten.push_back(GetParam().speichern);
+    t.dialoge.wahlen.push_back(GetParam().wahl);
     knopf("neu")->click();
-    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::frage).size(), 1u);
-    EXPECT_NE(t.dialoge.nur(TestDialoge::Art::frage)[0].text.indexOf(QStringLiteral("2026-001")),
-              -1);
-    EXPECT_EQ(liste()->topLevelItemCount(), GetParam().speichern ? 1 : 0);
+    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::aenderungen).size(), 1u);
+    EXPECT_NE(
+        t.dialoge.nur(TestDialoge::Art::aenderungen)[0].text.indexOf(QStringLiteral("2026-001")),
+        -1);
+    const bool gespeichert = GetParam().wahl == Aenderungswahl::speichern;
+    EXPECT_EQ(liste()->topLevelItemCount(), gespeichert ? 1 : 0);
+    if (GetParam().wahl == Aenderungswahl::abbrechen) {
+        // Nothing lost: the batch stays open with what was typed.
+        EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
+        EXPECT_EQ(feld("oelquelle")->text(), QStringLiteral("Hof Meier"));
+        EXPECT_TRUE(chargen()->geaendert());
+        return;
+    }
     EXPECT_EQ(feld("nummer")->text(),
-              GetParam().speichern ? QStringLiteral("2026-002") : QStringLiteral("2026-001"));
+              gespeichert ? QStringLiteral("2026-002") : QStringLiteral("2026-001"));
     EXPECT_EQ(feld("oelquelle")->text(), QString());
     EXPECT_FALSE(chargen()->geaendert());
 }
@@ -457,22 +466,31 @@ TEST_P(UngespeicherteAenderung, NeueChargeFragtErst) {
 TEST_P(UngespeicherteAenderung, ZurueckFragtErst) {
     oeffnen();
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
-    t.dialoge.antworten.push_back(GetParam().speichern);
+    t.dialoge.wahlen.push_back(GetParam().wahl);
     QTest::keyClick(fenster.data(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool gespeichert = GetParam().wahl == Aenderungswahl::speichern;
+    EXPECT_EQ(Chargenbuch(t.ordner.pfad()).liste()->size(), gespeichert ? 1u : 0u);
+    if (GetParam().wahl == Aenderungswahl::abbrechen) {
+        ASSERT_FALSE(fenster.isNull());
+        EXPECT_TRUE(fenster->isVisible());
+        EXPECT_EQ(feld("oelquelle")->text(), QStringLiteral("Hof Meier"));
+        EXPECT_TRUE(chargen()->geaendert());
+        return;
+    }
     EXPECT_TRUE(fenster.isNull());
-    EXPECT_EQ(Chargenbuch(t.ordner.pfad()).liste()->size(), GetParam().speichern ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Antworten, UngespeicherteAenderung,
-                         testing::Values(WechselFall{"speichern", true},
-                                         WechselFall{"verwerfen", false}),
+                         testing::Values(WechselFall{"speichern", Aenderungswahl::speichern},
+                                         WechselFall{"verwerfen", Aenderungswahl::verwerfen},
+                                         WechselFall{"abbrechen", Aenderungswahl::abbrechen}),
                          Zeilenname());
 
 TEST_F(ImChargenfenster, WennSpeichernScheitertBleibtDasFensterOffen) {
     oeffnen();
     eintragen("nummer", QString());
-    t.dialoge.antworten.push_back(true);
+    t.dialoge.wahlen.push_back(Aenderungswahl::speichern);
     fenster->close();
     EXPECT_FALSE(fenster.isNull());
     EXPECT_TRUE(fenster->isVisible());
@@ -764,6 +782,7 @@ TEST_P(AusDemHauptfenster, OeffnetWieEinRechenfensterUndKehrtZurueck) {
     EXPECT_TRUE(haupt->isVisible());
     EXPECT_EQ(haupt->pos(), zuletzt);
     EXPECT_TRUE(u.dialoge.nur(TestDialoge::Art::frage).empty());
+    EXPECT_TRUE(u.dialoge.nur(TestDialoge::Art::aenderungen).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, AusDemHauptfenster,
