@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -14,49 +15,67 @@ long long tagesschluessel(const QDate& tag) {
     return ((tag.year() * 100LL + tag.month()) * 100 + tag.day()) * 1'000'000;
 }
 
-// Local times as milliseconds since 1970. Asking the time zone costs a lookup in the C library
-// each time; a day with the same offset from UTC at its start and at its end takes that offset
-// for all its records, and a day on which summer time begins or ends asks for each record.
+// Local times as milliseconds since 1970. Asking the time zone for a local time costs some
+// microseconds (a million records would take seconds); so each answer also brings the stretch
+// of local time around it in which every local time stands for one point in time by the same
+// offset from UTC (from a change of summer time to the next, without the hour a change makes
+// ambiguous or skips), and the records in it are converted by that offset alone.
 class Zeitskala {
 public:
     double ms(const Zeitpunkt& z) {
-        if (z.jahr != m_jahr || z.monat != m_monat || z.tag != m_tag) {
-            m_jahr = z.jahr;
-            m_monat = z.monat;
-            m_tag = z.tag;
-            m_datum = QDate(z.jahr, z.monat, z.tag);
-            m_jd = m_datum.toJulianDay();
-            const int frueh = QDateTime(m_datum, QTime(0, 0)).offsetFromUtc();
-            const int spaet = QDateTime(m_datum, QTime(23, 59, 59)).offsetFromUtc();
-            m_versatz = frueh == spaet ? std::optional<int>(frueh) : std::nullopt;
-        }
-        if (!m_versatz) {
-            const QTime zeit(z.stunde, z.minute, z.sekunde);
-            const QDateTime lokal(m_datum, zeit);
-            // A time that the change to summer time skips (02:30 on that day, written by a
-            // clock in another zone or by hand) lies at the change itself.
-            if (!lokal.isValid() || lokal.time() != zeit) {
-                const QTimeZone::OffsetData wechsel =
-                    QTimeZone::systemTimeZone().previousTransition(
-                        QDateTime::fromMSecsSinceEpoch(lokal.toMSecsSinceEpoch()));
-                if (wechsel.atUtc.isValid())
-                    return static_cast<double>(wechsel.atUtc.toMSecsSinceEpoch());
-            }
-            return static_cast<double>(lokal.toMSecsSinceEpoch());
-        }
-        const long long sekunden =
-            (m_jd - unix_jd) * 86400 + z.stunde * 3600 + z.minute * 60 + z.sekunde - *m_versatz;
-        return static_cast<double>(sekunden) * 1000;
+        const QDate tag(z.jahr, z.monat, z.tag);
+        const long long lokal =
+            (tag.toJulianDay() - unix_jd) * 86400 + z.stunde * 3600 + z.minute * 60 + z.sekunde;
+        if (lokal >= m_von && lokal < m_bis)
+            return static_cast<double>(lokal - m_versatz) * 1000;
+        return fragen(tag, QTime(z.stunde, z.minute, z.sekunde), lokal);
     }
 
 private:
     static constexpr qint64 unix_jd = 2440588; // 01.01.1970
-    int m_jahr = -1;
-    int m_monat = -1;
-    int m_tag = -1;
-    QDate m_datum;
-    qint64 m_jd = 0;
-    std::optional<int> m_versatz;
+
+    double fragen(const QDate& tag, const QTime& zeit, long long lokal) {
+        const QDateTime dt(tag, zeit);
+        const qint64 ms = dt.toMSecsSinceEpoch();
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        if (!m_zone)
+            m_zone = QTimeZone::systemTimeZone();
+        // A time that the change to summer time skips (02:30 on that day, written by a clock in
+        // another zone or by hand) lies at the change itself.
+        if (!dt.isValid() || dt.time() != zeit) {
+            const QTimeZone::OffsetData wechsel = m_zone->previousTransition(utc.addMSecs(1));
+            return static_cast<double>(wechsel.atUtc.isValid() ? wechsel.atUtc.toMSecsSinceEpoch()
+                                                               : ms);
+        }
+        m_von = m_bis = 0;
+        const int versatz = dt.offsetFromUtc();
+        // Only where the zone's changes agree with the local time (they come from the same
+        // time zone data).
+        if (!m_zone->isValid() || m_zone->offsetFromUtc(utc) != versatz ||
+            lokal - versatz != ms / 1000)
+            return static_cast<double>(ms);
+        // From the change before: local times after it that the offset before cannot name.
+        const QTimeZone::OffsetData vorher = m_zone->previousTransition(utc.addMSecs(1));
+        m_von = std::numeric_limits<long long>::min();
+        if (vorher.atUtc.isValid()) {
+            const long long wechsel = vorher.atUtc.toSecsSinceEpoch();
+            const int davor = m_zone->offsetFromUtc(vorher.atUtc.addSecs(-1));
+            m_von = wechsel + std::max(versatz, davor);
+        }
+        // To the change after: local times before it that the offset after cannot name.
+        const QTimeZone::OffsetData nachher = m_zone->nextTransition(utc);
+        m_bis = std::numeric_limits<long long>::max();
+        if (nachher.atUtc.isValid())
+            m_bis = nachher.atUtc.toSecsSinceEpoch() + std::min(versatz, nachher.offsetFromUtc);
+        m_versatz = versatz;
+        return static_cast<double>(ms);
+    }
+
+    std::optional<QTimeZone> m_zone;
+    // Local seconds since 1970 in [m_von, m_bis) are m_versatz seconds ahead of UTC.
+    long long m_von = 0;
+    long long m_bis = 0;
+    long long m_versatz = 0;
 };
 
 } // namespace

@@ -123,11 +123,12 @@ Verlaufsdiagramm::Verlaufsdiagramm(const QString& einheit, std::vector<Band> bae
 
 void Verlaufsdiagramm::datenSetzen(std::span<const Titration> saetze) {
     m_reihe.setzen(saetze);
-    m_tage = {0, 0};
-    m_spalten_breite = -1;
+    zeitraumSetzen(m_von, m_bis);
 }
 
 void Verlaufsdiagramm::zeitraumSetzen(const QDate& von, const QDate& bis) {
+    m_von = von;
+    m_bis = bis;
     m_verkehrt = bis < von;
     m_tage = m_reihe.tage(von, bis);
     const QDate erster = m_verkehrt ? bis : von;

@@ -47,7 +47,8 @@ public:
     // einheit: the unit of the results, the title of the value axis ("% FFA").
     Verlaufsdiagramm(const QString& einheit, std::vector<Band> baender, QWidget* eltern = nullptr);
 
-    // All records of the log, in any order; the chart shows those of the chosen days.
+    // All records of the log, in any order; the chart shows those of the chosen days (until a
+    // range is chosen, 01.01.1970).
     void datenSetzen(std::span<const Titration> saetze);
     // The days shown, both included, from the start of von to the end of bis. With bis before
     // von no record is shown, over the days between them.
@@ -129,7 +130,9 @@ private:
     QString m_einheit;
     std::vector<Band> m_baender;
     Messreihe m_reihe;
-    // The records of the chosen days, and whether von was after bis.
+    // The chosen days, their records, and whether von was after bis.
+    QDate m_von;
+    QDate m_bis;
     std::pair<std::size_t, std::size_t> m_tage{0, 0};
     bool m_verkehrt = false;
     Bereich m_gesamt;

@@ -468,6 +468,40 @@ TEST(Messreihe_, TageUndZeitenInDerReihenfolgeDerZeit) {
     EXPECT_EQ(reihe.ab(ms("02.01.2026 10:00:01")), 4u);
 }
 
+// Local times become points in time as the time zone says, each of them, also around the
+// changes of summer time, where the offset from UTC is taken for a stretch at a time.
+TEST(Messreihe_, JedeOrtszeitWieDieZeitzoneSieNennt) {
+    std::vector<Titration> saetze;
+    for (QDateTime t(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC); t.date().year() == 2024;
+         t = t.addSecs(1800)) {
+        Titration s;
+        s.zeitpunkt = {t.date().year(), t.date().month(),  t.date().day(),
+                       t.time().hour(), t.time().minute(), t.time().second()};
+        saetze.push_back(s);
+    }
+    Messreihe reihe;
+    reihe.setzen(saetze);
+    ASSERT_EQ(reihe.size(), 366u * 48);
+    int uebersprungen = 0;
+    for (std::size_t i = 0; i < reihe.size(); ++i) {
+        const Zeitpunkt z = Messreihe::zeitpunkt(reihe[i].schluessel);
+        const QDateTime lokal(QDate(z.jahr, z.monat, z.tag), QTime(z.stunde, z.minute));
+        if (!lokal.isValid() || lokal.time() != QTime(z.stunde, z.minute)) {
+            ++uebersprungen; // a time the change to summer time skips: checked below
+            continue;
+        }
+        ASSERT_EQ(reihe[i].zeit, static_cast<double>(lokal.toMSecsSinceEpoch()))
+            << datum_text(z) << " " << uhrzeit_text(z);
+    }
+    if (deutsche_ortszeit()) {
+        EXPECT_EQ(uebersprungen, 2); // 02:00 and 02:30 on 31.03.2024, at the change
+        const std::size_t zwei_uhr = (31 + 29 + 30) * 48 + 4;
+        EXPECT_EQ(reihe[zwei_uhr].zeit, 1711846800000.0);
+        EXPECT_EQ(reihe[zwei_uhr + 1].zeit, 1711846800000.0);
+        EXPECT_EQ(reihe[zwei_uhr + 2].zeit, 1711846800000.0); // 03:00 CEST
+    }
+}
+
 // A long history is cut into pixel columns for drawing; its peaks, dips and ends stay.
 TEST(Verlaufsdiagramm_, LangerVerlaufBehaeltSpitzenTaelerUndEnden) {
     for (const int anzahl : {4000, 4001, 25000, 1'000'000}) {
