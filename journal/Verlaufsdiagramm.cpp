@@ -410,7 +410,8 @@ void Verlaufsdiagramm::zeichnen(QPainter& maler, const QSizeF& groesse, bool vek
     }
 
     // The records: per pixel column its lowest and its highest, a thin line between them where
-    // the column holds more.
+    // the column holds more. A point on the edge of the area is drawn whole.
+    maler.setClipRect(f.adjusted(-punkt_radius, -punkt_radius, punkt_radius, punkt_radius));
     maler.setRenderHint(QPainter::Antialiasing);
     const auto& alle = spalten(a);
     const auto [erster, ende] = sichtbar();
