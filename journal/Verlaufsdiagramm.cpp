@@ -3,106 +3,89 @@
 #include "calc/verfahren.h"
 #include "numbers/zahlen.h"
 
-#include <QAreaSeries>
-#include <QChart>
+#include <QAction>
 #include <QDateTime>
-#include <QDateTimeAxis>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QValueAxis>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <unordered_map>
 
 namespace {
 
 // Fixed colours, so the chart reads the same under a light and a dark desktop scheme.
 const QColor schwarz(0, 0, 0);
-const QColor linienblau(0, 70, 160);
-const QColor gitter(200, 200, 200);
+const QColor hintergrund(236, 236, 236);
+const QColor gitter(215, 215, 215);
+const QColor punktblau(0, 70, 160);
+const QColor spannweite(0, 70, 160, 150); // the line through a full column
+const QColor hinweisgrau(90, 90, 90);
+const QColor fokusblau(0, 90, 200);
 
-constexpr double tag_ms = 24.0 * 3600 * 1000;
+constexpr double punkt_radius = 3.5;
+constexpr double dichter_radius = 2;
+// A pixel column of at most this many records shows each of them; a fuller one its lowest and
+// its highest, with a thin line between them.
+constexpr std::size_t einzeln = 6;
+// The tooltip names a point this near to the pointer.
+constexpr double fang_radius = 8;
+// The closest view: five minutes, a thousandth of the values.
+constexpr double kleinste_zeit = 5 * 60'000.0;
+constexpr double kleinster_wertanteil = 0.001;
+// A size for a chart saved while its widget is smaller than a useful picture.
+const QSize speichergroesse(800, 450);
 
-double ms_lokal(const Zeitpunkt& z) {
-    const QDateTime zeit(QDate(z.jahr, z.monat, z.tag), QTime(z.stunde, z.minute, z.sekunde));
-    return static_cast<double>(zeit.toMSecsSinceEpoch());
+QString text(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-// The records' local times as milliseconds since the epoch, the scale of the time axis. Asking
-// the time zone for every record costs a file lookup in the C library each time; a day's offset
-// from UTC is asked once and reused for the records of that day, unless it changes within the
-// day (summer time), where each record is converted on its own.
-class Zeitskala {
-public:
-    double ms(const Zeitpunkt& z) {
-        const QDate tag(z.jahr, z.monat, z.tag);
-        const qint64 jd = tag.toJulianDay();
-        auto it = m_versatz.find(jd);
-        if (it == m_versatz.end()) {
-            const int frueh = QDateTime(tag, QTime(0, 0)).offsetFromUtc();
-            const int spaet = QDateTime(tag, QTime(23, 59, 59)).offsetFromUtc();
-            it = m_versatz.emplace(jd, frueh == spaet ? std::optional<int>(frueh) : std::nullopt)
-                     .first;
-        }
-        if (!it->second)
-            return ms_lokal(z);
-        const qint64 sekunden =
-            (jd - unix_jd) * 86400 + z.stunde * 3600 + z.minute * 60 + z.sekunde - *it->second;
-        return static_cast<double>(sekunden) * 1000;
-    }
-
-private:
-    static constexpr qint64 unix_jd = 2440588; // 01.01.1970
-    std::unordered_map<qint64, std::optional<int>> m_versatz;
-};
 
 QString zahl(double x) {
-    return QString::fromStdString(zahl_anzeigen(zahl_runden(x, 2)));
+    return text(zahl_anzeigen(zahl_runden(x, 2)));
 }
 
-// A line of many thousand points is drawn slowly and shows no more than a few thousand, one or
-// two per pixel. Above that, the time is cut into equal slices and each slice keeps its lowest
-// and its highest result, in their order: every peak stays where it was, and so do the first
-// and the last record.
-QList<QPointF> verdichtet(const QList<QPointF>& punkte) {
-    if (punkte.size() <= Verlaufsdiagramm::hoechstens_punkte)
-        return punkte;
-    // Two points a slice, and room for the two ends.
-    const qsizetype scheiben = (Verlaufsdiagramm::hoechstens_punkte - 2) / 2;
-    const double anfang = punkte.front().x();
-    const double breite = (punkte.back().x() - anfang) / static_cast<double>(scheiben);
-    QList<QPointF> ergebnis;
-    ergebnis.reserve(Verlaufsdiagramm::hoechstens_punkte);
-    qsizetype i = 0;
-    while (i < punkte.size()) {
-        const auto scheibe = [&](qsizetype k) {
-            return breite > 0
-                       ? std::min<qsizetype>(scheiben - 1, static_cast<qsizetype>(
-                                                               (punkte[k].x() - anfang) / breite))
-                       : 0;
-        };
-        const qsizetype nummer = scheibe(i);
-        qsizetype tief = i;
-        qsizetype hoch = i;
-        qsizetype j = i + 1;
-        for (; j < punkte.size() && scheibe(j) == nummer; ++j) {
-            if (punkte[j].y() < punkte[tief].y())
-                tief = j;
-            if (punkte[j].y() > punkte[hoch].y())
-                hoch = j;
-        }
-        // The first and the last record stay too, as the ends of the line.
-        qsizetype behalten[] = {i == 0 ? 0 : tief, tief, hoch, j == punkte.size() ? j - 1 : hoch};
-        std::sort(std::begin(behalten), std::end(behalten));
-        for (qsizetype k = 0; k < 4; ++k) {
-            if (k == 0 || behalten[k] != behalten[k - 1])
-                ergebnis.append(punkte[behalten[k]]);
-        }
-        i = j;
+// Calls tun with the index of each record drawn of a column, oldest first: every record of a
+// column of few; of a fuller one its lowest and its highest, and the first or the last record of
+// the view [erster, ende) where the column holds it, so the newest result is always seen.
+template <typename F>
+void gezeichnete_punkte(const Messreihe::Spalte& s, std::size_t erster, std::size_t ende, F&& tun) {
+    if (s.anzahl <= einzeln) {
+        for (std::size_t i = s.erster; i < s.erster + s.anzahl; ++i)
+            tun(i);
+        return;
     }
-    return ergebnis;
+    std::size_t punkte[4] = {s.tief, s.hoch, s.tief, s.hoch};
+    if (s.erster == erster)
+        punkte[2] = s.erster;
+    if (s.erster + s.anzahl == ende)
+        punkte[3] = ende - 1;
+    std::sort(std::begin(punkte), std::end(punkte));
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k == 0 || punkte[k] != punkte[k - 1])
+            tun(punkte[k]);
+    }
+}
+
+// The view kept within the whole: as wide as the whole at most, as narrow as kleinst at least,
+// moved back inside where it left it.
+void einpassen(double& anfang, double& ende, double ganz_anfang, double ganz_ende, double kleinst) {
+    const double ganz = ganz_ende - ganz_anfang;
+    double breite = std::clamp(ende - anfang, std::min(kleinst, ganz), ganz);
+    const double mitte = (anfang + ende) / 2;
+    anfang = mitte - breite / 2;
+    if (anfang < ganz_anfang)
+        anfang = ganz_anfang;
+    if (anfang + breite > ganz_ende)
+        anfang = ganz_ende - breite;
+    ende = anfang + breite;
 }
 
 } // namespace
@@ -129,133 +112,606 @@ std::vector<Verlaufsdiagramm::Band> ffa_baender() {
 
 Verlaufsdiagramm::Verlaufsdiagramm(const QString& einheit, std::vector<Band> baender,
                                    QWidget* eltern)
-    : QChartView(eltern)
+    : QWidget(eltern)
     , m_einheit(einheit)
     , m_baender(std::move(baender)) {
-    auto* diagramm = new QChart;
-    diagramm->setTheme(QChart::ChartThemeLight);
-    diagramm->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    diagramm->setLocalizeNumbers(true);
-    diagramm->setBackgroundBrush(QColor(236, 236, 236));
-    diagramm->setBackgroundRoundness(0);
-    diagramm->setPlotAreaBackgroundBrush(Qt::white);
-    diagramm->setPlotAreaBackgroundVisible(true);
-    diagramm->setMargins(QMargins(6, 6, 6, 6));
-    diagramm->legend()->setAlignment(Qt::AlignBottom);
-    diagramm->legend()->setLabelColor(schwarz);
-    setChart(diagramm);
-    setRenderHint(QPainter::Antialiasing);
-
-    m_zeitachse = new QDateTimeAxis;
-    m_wertachse = new QValueAxis;
-    m_wertachse->setTitleText(einheit);
-    for (QAbstractAxis* achse :
-         {static_cast<QAbstractAxis*>(m_zeitachse), static_cast<QAbstractAxis*>(m_wertachse)}) {
-        achse->setLabelsColor(schwarz);
-        achse->setTitleBrush(schwarz);
-        achse->setGridLineColor(gitter);
-        achse->setLinePenColor(schwarz);
-    }
-    diagramm->addAxis(m_zeitachse, Qt::AlignBottom);
-    diagramm->addAxis(m_wertachse, Qt::AlignLeft);
-
-    // The bands first, so the line is drawn over them.
-    for (std::size_t i = 0; i < m_baender.size(); ++i) {
-        const Band& b = m_baender[i];
-        // An area series does not own its two border lines; it is made their parent.
-        auto* flaeche = new QAreaSeries;
-        flaeche->setUpperSeries(new QLineSeries(flaeche));
-        flaeche->setLowerSeries(new QLineSeries(flaeche));
-        flaeche->setName(b.text);
-        flaeche->setColor(b.farbe);
-        flaeche->setBorderColor(Qt::transparent);
-        flaeche->setPen(Qt::NoPen);
-        diagramm->addSeries(flaeche);
-        flaeche->attachAxis(m_zeitachse);
-        flaeche->attachAxis(m_wertachse);
-        m_flaechen.push_back(flaeche);
-    }
-
-    m_ergebnisse = new QLineSeries;
-    m_ergebnisse->setName(QStringLiteral("Ergebnis in ") + einheit);
-    QPen stift(linienblau);
-    stift.setWidthF(1.6);
-    m_ergebnisse->setPen(stift);
-    diagramm->addSeries(m_ergebnisse);
-    m_ergebnisse->attachAxis(m_zeitachse);
-    m_ergebnisse->attachAxis(m_wertachse);
-    // The legend explains the bands; the line is named by the value axis.
-    for (QLegendMarker* marke : diagramm->legend()->markers(m_ergebnisse))
-        marke->setVisible(false);
-
-    // Without bands there is nothing for a legend to explain.
-    diagramm->legend()->setVisible(!m_baender.empty());
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Diagramm der Ergebnisse über die Zeit"));
-    zeigen({});
+
+    auto* speichern = new QAction(QStringLiteral("Diagramm speichern …"), this);
+    speichern->setObjectName(QStringLiteral("diagramm_speichern"));
+    connect(speichern, &QAction::triggered, this, &Verlaufsdiagramm::speichernGewuenscht);
+    auto* alles = new QAction(QStringLiteral("Ganzen Zeitraum zeigen (Pos1)"), this);
+    alles->setObjectName(QStringLiteral("ganzer_zeitraum"));
+    connect(alles, &QAction::triggered, this, [this] { ansichtSetzen(m_gesamt); });
+    addAction(speichern);
+    addAction(alles);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // A day until the window chooses its range (the chart reads no clock).
+    zeitraumSetzen(QDate(1970, 1, 1), QDate(1970, 1, 1));
 }
 
-void Verlaufsdiagramm::zeigen(const std::vector<const Titration*>& saetze) {
-    QList<QPointF> punkte;
-    punkte.reserve(static_cast<qsizetype>(saetze.size()));
-    double kleinster = std::numeric_limits<double>::infinity();
-    double groesster = -kleinster;
-    Zeitskala skala;
-    for (const Titration* t : saetze) {
-        punkte.append(QPointF(skala.ms(t->zeitpunkt), t->ergebnis_wert));
-        kleinster = std::min(kleinster, t->ergebnis_wert);
-        groesster = std::max(groesster, t->ergebnis_wert);
-    }
-    m_ergebnisse->replace(verdichtet(punkte));
-    // Single measurements are easier to see as points while there are few of them.
-    m_ergebnisse->setPointsVisible(punkte.size() <= 200);
+void Verlaufsdiagramm::datenSetzen(std::span<const Titration> saetze) {
+    m_reihe.setzen(saetze);
+    zeitraumSetzen(m_von, m_bis);
+}
 
-    // The time axis spans the records, at least a day around a single one.
-    double links = punkte.isEmpty() ? ms_lokal({2026, 1, 1}) : punkte.front().x();
-    double rechts = punkte.isEmpty() ? links + tag_ms : punkte.back().x();
-    if (rechts - links < tag_ms) {
-        const double mitte = (links + rechts) / 2;
-        links = mitte - tag_ms / 2;
-        rechts = mitte + tag_ms / 2;
-    }
-    m_zeitachse->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(links)),
-                          QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(rechts)));
-    const bool kurz = rechts - links <= 3 * tag_ms;
-    m_zeitachse->setFormat(kurz ? QStringLiteral("dd.MM. hh:mm") : QStringLiteral("dd.MM.yyyy"));
-    m_zeitachse->setTickCount(6);
+void Verlaufsdiagramm::zeitraumSetzen(const QDate& von, const QDate& bis) {
+    m_von = von;
+    m_bis = bis;
+    m_verkehrt = bis < von;
+    m_tage = m_reihe.tage(von, bis);
+    const QDate erster = m_verkehrt ? bis : von;
+    const QDate letzter = m_verkehrt ? von : bis;
+    m_gesamt.links = ms_lokal(erster, QTime(0, 0));
+    m_gesamt.rechts = ms_lokal(letzter.addDays(1), QTime(0, 0));
 
-    // The value axis from 0 (or the lowest value) over the highest, and over the lower edge of
-    // the top band with room to see it.
-    const double unten = std::min(0.0, punkte.isEmpty() ? 0.0 : kleinster);
-    double oben = punkte.isEmpty() ? 1.0 : groesster;
+    // The values from 0 (or the lowest result) over the highest and over the bands' limits,
+    // the open top band with room to see it.
+    double unten = 0;
+    double oben = 0;
+    if (m_tage.first < m_tage.second) {
+        const auto [tief, hoch] = m_reihe.extreme(m_tage.first, m_tage.second);
+        unten = std::min(0.0, m_reihe[tief].wert);
+        oben = m_reihe[hoch].wert;
+    } else if (m_baender.empty()) {
+        oben = 1;
+    }
     for (const Band& b : m_baender)
         oben = std::max(oben, std::isfinite(b.bis) ? b.bis : b.von * 1.4);
-    if (oben <= unten)
+    if (!(oben > unten))
         oben = unten + 1;
-    m_wertachse->setRange(unten, oben * 1.05);
-    m_wertachse->setTickCount(6);
-    m_wertachse->applyNiceNumbers();
-    const double schritt =
-        (m_wertachse->max() - m_wertachse->min()) / std::max(1, m_wertachse->tickCount() - 1);
-    m_wertachse->setLabelFormat(schritt >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
-    baenderSetzen(links, rechts, m_wertachse->max());
+    m_gesamt.unten = unten;
+    m_gesamt.oben = oben + (oben - unten) * 0.05;
+    m_spalten_breite = -1;
+    ansichtSetzen(m_gesamt);
+}
 
-    if (saetze.empty()) {
-        setAccessibleDescription(QStringLiteral("Keine Ergebnisse im gewählten Zeitraum"));
+void Verlaufsdiagramm::ansichtSetzen(Bereich neu) {
+    einpassen(neu.links, neu.rechts, m_gesamt.links, m_gesamt.rechts, kleinste_zeit);
+    einpassen(neu.unten, neu.oben, m_gesamt.unten, m_gesamt.oben,
+              (m_gesamt.oben - m_gesamt.unten) * kleinster_wertanteil);
+    m_ansicht = neu;
+    setCursor(m_ansicht == m_gesamt ? Qt::ArrowCursor : Qt::OpenHandCursor);
+    beschreiben();
+    update();
+}
+
+void Verlaufsdiagramm::zeitZoomen(double faktor, double um) {
+    Bereich neu = m_ansicht;
+    neu.links = um - (um - m_ansicht.links) * faktor;
+    neu.rechts = um + (m_ansicht.rechts - um) * faktor;
+    ansichtSetzen(neu);
+}
+
+void Verlaufsdiagramm::werteZoomen(double faktor, double um) {
+    Bereich neu = m_ansicht;
+    neu.unten = um - (um - m_ansicht.unten) * faktor;
+    neu.oben = um + (m_ansicht.oben - um) * faktor;
+    ansichtSetzen(neu);
+}
+
+void Verlaufsdiagramm::verschieben(double zeit, double wert) {
+    ansichtSetzen({m_ansicht.links + zeit, m_ansicht.rechts + zeit, m_ansicht.unten + wert,
+                   m_ansicht.oben + wert});
+}
+
+std::pair<std::size_t, std::size_t> Verlaufsdiagramm::sichtbar() const {
+    const std::size_t a = std::max(m_tage.first, m_reihe.ab(m_ansicht.links));
+    const std::size_t b = std::min(m_tage.second, m_reihe.ab(m_ansicht.rechts));
+    return {a, std::max(a, b)};
+}
+
+void Verlaufsdiagramm::beschreiben() {
+    const auto [a, b] = sichtbar();
+    if (a == b) {
+        setAccessibleDescription(m_verkehrt ? QStringLiteral("Keine Ergebnisse: „von“ liegt "
+                                                             "nach „bis“")
+                                            : QStringLiteral("Keine Ergebnisse im gewählten "
+                                                             "Zeitraum"));
+        return;
+    }
+    const auto [tief, hoch] = m_reihe.extreme(a, b);
+    const QString erster = text(datum_text(Messreihe::zeitpunkt(m_reihe[a].schluessel)));
+    const QString letzter = text(datum_text(Messreihe::zeitpunkt(m_reihe[b - 1].schluessel)));
+    if (b - a == 1) {
+        setAccessibleDescription(QStringLiteral("1 Ergebnis am %1: %2 %3")
+                                     .arg(erster, zahl(m_reihe[a].wert), m_einheit));
+        return;
+    }
+    setAccessibleDescription(
+        QStringLiteral("%1 Ergebnisse vom %2 bis %3, kleinstes %4 %6, größtes %5 %6")
+            .arg(QString::number(b - a), erster, letzter, zahl(m_reihe[tief].wert),
+                 zahl(m_reihe[hoch].wert), m_einheit));
+}
+
+// --- Where the parts lie ----------------------------------------------------------------------
+
+Verlaufsdiagramm::Aufteilung Verlaufsdiagramm::aufteilen(const QSizeF& groesse,
+                                                         const QFontMetricsF& schrift) const {
+    Aufteilung a;
+    const double zeile = schrift.height();
+    const double oben = std::ceil(zeile / 2) + 6;
+    // The legend: the bands' colours and names side by side, in as many rows as they need.
+    const double kaestchen = std::round(zeile * 0.8);
+    std::vector<std::vector<std::size_t>> reihen;
+    std::vector<double> reihenbreiten;
+    for (std::size_t i = 0; i < m_baender.size(); ++i) {
+        const double breite = kaestchen + 5 + schrift.horizontalAdvance(m_baender[i].text);
+        a.legende.emplace_back(0, 0, breite, zeile);
+        if (reihen.empty() || reihenbreiten.back() + 18 + breite > groesse.width() - 12) {
+            reihen.emplace_back();
+            reihenbreiten.push_back(-18);
+        }
+        reihen.back().push_back(i);
+        reihenbreiten.back() += 18 + breite;
+    }
+    const double legende =
+        reihen.empty() ? 0 : 6 + static_cast<double>(reihen.size()) * (zeile + 4);
+    // Under the area: a tick, two lines of text (the time, and the day where it changes), the
+    // legend.
+    const double unten = 2 * zeile + 10 + legende;
+    const double hoehe = groesse.height() - oben - unten;
+    a.werte = ::wertmarken(m_ansicht.unten, m_ansicht.oben, hoehe, 2.2 * zeile);
+    double beschriftung = schrift.horizontalAdvance(QStringLiteral("0"));
+    for (const Achsenmarke& m : a.werte)
+        beschriftung = std::max(beschriftung, schrift.horizontalAdvance(m.text));
+    // The title of the value axis, turned upright, then the labels and the ticks.
+    const double links = std::ceil(6 + zeile + 8 + beschriftung + 6);
+    const double rechts =
+        std::ceil(std::max(12.0, schrift.horizontalAdvance(QStringLiteral("00.00.0000")) / 2 + 4));
+    const double breite = groesse.width() - links - rechts;
+    a.flaeche = QRectF(links, oben, std::max(0.0, breite), std::max(0.0, hoehe));
+    a.zeit = ::zeitmarken(m_ansicht.links, m_ansicht.rechts, a.flaeche.width(), schrift);
+    double y = a.flaeche.bottom() + 2 * zeile + 10 + 6;
+    for (std::size_t r = 0; r < reihen.size(); ++r) {
+        double x = std::max(6.0, (groesse.width() - reihenbreiten[r]) / 2);
+        for (const std::size_t i : reihen[r]) {
+            a.legende[i].moveTo(x, y);
+            x += a.legende[i].width() + 18;
+        }
+        y += zeile + 4;
+    }
+    return a;
+}
+
+Verlaufsdiagramm::Aufteilung Verlaufsdiagramm::aufteilen() const {
+    return aufteilen(QSizeF(size()), QFontMetricsF(font(), this));
+}
+
+QPointF Verlaufsdiagramm::position(const Aufteilung& a, double zeit, double wert) const {
+    const QRectF& f = a.flaeche;
+    return {f.left() + (zeit - m_ansicht.links) / (m_ansicht.rechts - m_ansicht.links) * f.width(),
+            f.bottom() -
+                (wert - m_ansicht.unten) / (m_ansicht.oben - m_ansicht.unten) * f.height()};
+}
+
+QPointF Verlaufsdiagramm::position(double zeit, double wert) const {
+    return position(aufteilen(), zeit, wert);
+}
+
+QRectF Verlaufsdiagramm::zeichenflaeche() const {
+    return aufteilen().flaeche;
+}
+
+std::vector<Achsenmarke> Verlaufsdiagramm::zeitmarken() const {
+    return aufteilen().zeit;
+}
+
+std::vector<Achsenmarke> Verlaufsdiagramm::wertmarken() const {
+    return aufteilen().werte;
+}
+
+const std::vector<Messreihe::Spalte>& Verlaufsdiagramm::spalten(const Aufteilung& a) const {
+    const int breite = static_cast<int>(std::floor(a.flaeche.width()));
+    if (breite != m_spalten_breite || m_ansicht != m_spalten_ansicht) {
+        const auto [erster, ende] = sichtbar();
+        m_spalten = m_reihe.verdichten(erster, ende, m_ansicht.links, m_ansicht.rechts, breite);
+        m_spalten_breite = breite;
+        m_spalten_ansicht = m_ansicht;
+    }
+    return m_spalten;
+}
+
+// --- What it shows ----------------------------------------------------------------------------
+
+std::vector<Messreihe::Punkt> Verlaufsdiagramm::imBild() const {
+    const auto [a, b] = sichtbar();
+    std::vector<Messreihe::Punkt> punkte;
+    for (std::size_t i = a; i < b; ++i)
+        punkte.push_back(m_reihe[i]);
+    return punkte;
+}
+
+std::vector<Messreihe::Punkt> Verlaufsdiagramm::gezeichnet() const {
+    std::vector<Messreihe::Punkt> punkte;
+    const auto [erster, ende] = sichtbar();
+    for (const Messreihe::Spalte& s : spalten(aufteilen()))
+        gezeichnete_punkte(s, erster, ende, [&](std::size_t i) { punkte.push_back(m_reihe[i]); });
+    return punkte;
+}
+
+QString Verlaufsdiagramm::hinweis() const {
+    if (m_verkehrt)
+        return QStringLiteral("Keine Einträge: „von“ liegt nach „bis“");
+    if (m_tage.first == m_tage.second)
+        return QStringLiteral("Keine Einträge im gewählten Zeitraum");
+    const auto [a, b] = sichtbar();
+    if (a == b)
+        return QStringLiteral("Keine Einträge in diesem Ausschnitt (Pos1 zeigt den ganzen "
+                              "Zeitraum)");
+    return QString();
+}
+
+QString Verlaufsdiagramm::tooltipText(const QPoint& stelle) const {
+    const Aufteilung a = aufteilen();
+    if (!a.flaeche.adjusted(-fang_radius, -fang_radius, fang_radius, fang_radius).contains(stelle))
+        return QString();
+    const auto& alle = spalten(a);
+    const auto [erster, ende] = sichtbar();
+    // The columns near the pointer, and of their points the nearest.
+    const int spalte = static_cast<int>(std::floor(stelle.x() - a.flaeche.left()));
+    auto it =
+        std::lower_bound(alle.begin(), alle.end(), spalte - static_cast<int>(fang_radius) - 1,
+                         [](const Messreihe::Spalte& s, int links) { return s.spalte < links; });
+    const Messreihe::Spalte* bester_spalte = nullptr;
+    std::size_t bester = 0;
+    double abstand = fang_radius * fang_radius;
+    for (; it != alle.end() && it->spalte <= spalte + fang_radius + 1; ++it) {
+        gezeichnete_punkte(*it, erster, ende, [&](std::size_t i) {
+            const QPointF p = position(a, m_reihe[i].zeit, m_reihe[i].wert);
+            const double d = std::pow(p.x() - stelle.x(), 2) + std::pow(p.y() - stelle.y(), 2);
+            if (d <= abstand) {
+                abstand = d;
+                bester = i;
+                bester_spalte = &*it;
+            }
+        });
+    }
+    if (!bester_spalte)
+        return QString();
+    const Messreihe::Punkt& p = m_reihe[bester];
+    const Zeitpunkt z = Messreihe::zeitpunkt(p.schluessel);
+    QString zeilen = QStringLiteral("%1, %2 Uhr\nErgebnis: %3 %4")
+                         .arg(text(datum_text(z)), text(uhrzeit_text(z)),
+                              text(zahl_anzeigen(p.wert)), m_einheit);
+    if (bester_spalte->anzahl > einzeln) {
+        zeilen += QStringLiteral("\n%1 Einträge an dieser Stelle, von %2 bis %3 %4")
+                      .arg(QString::number(bester_spalte->anzahl),
+                           text(zahl_anzeigen(m_reihe[bester_spalte->tief].wert)),
+                           text(zahl_anzeigen(m_reihe[bester_spalte->hoch].wert)), m_einheit);
+    }
+    return zeilen;
+}
+
+// --- Drawing ----------------------------------------------------------------------------------
+
+void Verlaufsdiagramm::zeichnen(QPainter& maler, const QSizeF& groesse, bool vektor) const {
+    maler.setFont(font());
+    const QFontMetricsF schrift(font(), maler.device());
+    const Aufteilung a = aufteilen(groesse, schrift);
+    const QRectF& f = a.flaeche;
+    maler.fillRect(QRectF(QPointF(0, 0), groesse), hintergrund);
+    if (f.width() < 2 || f.height() < 2)
+        return;
+    maler.fillRect(f, Qt::white);
+
+    maler.save();
+    maler.setClipRect(f);
+    // The bands, each from its lower to its upper limit, cut to the view.
+    for (const Band& b : m_baender) {
+        const double bis = std::min(b.bis, m_ansicht.oben);
+        const double von = std::max(b.von, m_ansicht.unten);
+        if (!(bis > von))
+            continue;
+        const double y_oben = position(a, m_ansicht.links, bis).y();
+        const double y_unten = position(a, m_ansicht.links, von).y();
+        maler.fillRect(QRectF(f.left(), y_oben, f.width(), y_unten - y_oben), b.farbe);
+    }
+    // The grid.
+    maler.setPen(QPen(gitter, 0));
+    for (const Achsenmarke& m : a.werte) {
+        const double y = std::round(position(a, m_ansicht.links, m.wert).y()) + 0.5;
+        maler.drawLine(QPointF(f.left(), y), QPointF(f.right(), y));
+    }
+    for (const Achsenmarke& m : a.zeit) {
+        const double x = std::round(position(a, m.wert, m_ansicht.unten).x()) + 0.5;
+        maler.drawLine(QPointF(x, f.top()), QPointF(x, f.bottom()));
+    }
+
+    // The records: per pixel column its lowest and its highest, a thin line between them where
+    // the column holds more. A point on the edge of the area is drawn whole.
+    maler.setClipRect(f.adjusted(-punkt_radius, -punkt_radius, punkt_radius, punkt_radius));
+    maler.setRenderHint(QPainter::Antialiasing);
+    const auto& alle = spalten(a);
+    const auto [erster, ende] = sichtbar();
+    std::vector<QLineF> linien;
+    for (const Messreihe::Spalte& s : alle) {
+        if (s.anzahl > einzeln) {
+            linien.emplace_back(position(a, m_reihe[s.tief].zeit, m_reihe[s.tief].wert),
+                                position(a, m_reihe[s.hoch].zeit, m_reihe[s.hoch].wert));
+        }
+    }
+    if (!linien.empty()) {
+        maler.setPen(QPen(spannweite, 1));
+        maler.drawLines(linien.data(), static_cast<int>(linien.size()));
+    }
+    maler.setPen(Qt::NoPen);
+    maler.setBrush(punktblau);
+    // The points of a full column smaller, so a dense stretch reads as its range.
+    const auto radius = [](const Messreihe::Spalte& s) {
+        return s.anzahl <= einzeln ? punkt_radius : dichter_radius;
+    };
+    if (vektor) {
+        for (const Messreihe::Spalte& s : alle) {
+            gezeichnete_punkte(s, erster, ende, [&](std::size_t i) {
+                maler.drawEllipse(position(a, m_reihe[i].zeit, m_reihe[i].wert), radius(s),
+                                  radius(s));
+            });
+        }
     } else {
-        setAccessibleDescription(
-            QStringLiteral("%1 Ergebnisse vom %2 bis %3, kleinstes %4 %6, größtes %5 %6")
-                .arg(QString::number(saetze.size()),
-                     QString::fromStdString(datum_text(saetze.front()->zeitpunkt)),
-                     QString::fromStdString(datum_text(saetze.back()->zeitpunkt)), zahl(kleinster),
-                     zahl(groesster), m_einheit));
+        // A point drawn once and copied: a thousand round points cost a thousand copies.
+        const qreal dpr = maler.device()->devicePixelRatioF();
+        const int seite = static_cast<int>(std::ceil(2 * punkt_radius + 2));
+        const auto gemalt = [&](double r) {
+            QPixmap punkt(QSize(seite, seite) * dpr);
+            punkt.setDevicePixelRatio(dpr);
+            punkt.fill(Qt::transparent);
+            QPainter p(&punkt);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(punktblau);
+            p.drawEllipse(QPointF(seite / 2.0, seite / 2.0), r, r);
+            return punkt;
+        };
+        const QPixmap einzelner = gemalt(punkt_radius);
+        const QPixmap dichter = gemalt(dichter_radius);
+        for (const Messreihe::Spalte& s : alle) {
+            const QPixmap& punkt = s.anzahl <= einzeln ? einzelner : dichter;
+            gezeichnete_punkte(s, erster, ende, [&](std::size_t i) {
+                const QPointF p = position(a, m_reihe[i].zeit, m_reihe[i].wert);
+                maler.drawPixmap(QPointF(p.x() - seite / 2.0, p.y() - seite / 2.0), punkt);
+            });
+        }
+    }
+    maler.setBrush(Qt::NoBrush);
+    maler.setRenderHint(QPainter::Antialiasing, false);
+
+    const QString leer = hinweis();
+    if (!leer.isEmpty()) {
+        maler.setPen(hinweisgrau);
+        maler.drawText(f.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, leer);
+    }
+    maler.restore();
+
+    // The axes: the frame of the area, the ticks and their labels.
+    maler.setPen(QPen(schwarz, 0));
+    maler.drawRect(f.adjusted(0.5, 0.5, -0.5, -0.5));
+    const double zeile = schrift.height();
+    for (const Achsenmarke& m : a.zeit) {
+        const double x = std::round(position(a, m.wert, m_ansicht.unten).x()) + 0.5;
+        maler.drawLine(QPointF(x, f.bottom()), QPointF(x, f.bottom() + 4));
+        for (int z = 0; z < 2; ++z) {
+            const QString& t = z == 0 ? m.text : m.zusatz;
+            if (t.isEmpty())
+                continue;
+            const double breite = schrift.horizontalAdvance(t);
+            // Kept within the chart at its edges.
+            const double links = std::clamp(x - breite / 2, 0.0, groesse.width() - breite);
+            maler.drawText(QRectF(links, f.bottom() + 5 + z * zeile, breite + 1, zeile),
+                           Qt::AlignLeft | Qt::AlignTop, t);
+        }
+    }
+    for (const Achsenmarke& m : a.werte) {
+        const double y = std::round(position(a, m_ansicht.links, m.wert).y()) + 0.5;
+        maler.drawLine(QPointF(f.left() - 4, y), QPointF(f.left(), y));
+        maler.drawText(QRectF(0, y - zeile / 2, f.left() - 6, zeile),
+                       Qt::AlignRight | Qt::AlignVCenter, m.text);
+    }
+    // The legend: each band's colour on white, as in the area, and its name.
+    const double kaestchen = std::round(zeile * 0.8);
+    for (std::size_t i = 0; i < m_baender.size(); ++i) {
+        const QRectF& platz = a.legende[i];
+        const QRectF farbe(platz.left(), platz.top() + (zeile - kaestchen) / 2, kaestchen,
+                           kaestchen);
+        maler.fillRect(farbe, Qt::white);
+        maler.fillRect(farbe, m_baender[i].farbe);
+        maler.setPen(QPen(QColor(120, 120, 120), 0));
+        maler.drawRect(farbe);
+        maler.setPen(schwarz);
+        maler.drawText(platz.adjusted(kaestchen + 5, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       m_baender[i].text);
+    }
+    // The unit, upright along the value axis.
+    maler.save();
+    maler.translate(6, f.center().y());
+    maler.rotate(-90);
+    QFont fett = font();
+    fett.setBold(true);
+    maler.setFont(fett);
+    maler.drawText(QRectF(-f.height() / 2, 0, f.height(), zeile), Qt::AlignCenter, m_einheit);
+    maler.restore();
+}
+
+void Verlaufsdiagramm::paintEvent(QPaintEvent*) {
+    QPainter maler(this);
+    zeichnen(maler, QSizeF(size()), false);
+    if (hasFocus()) {
+        maler.setPen(QPen(fokusblau, 2));
+        maler.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 
-void Verlaufsdiagramm::baenderSetzen(double links, double rechts, double oben) {
-    for (std::size_t i = 0; i < m_baender.size(); ++i) {
-        const Band& b = m_baender[i];
-        const double bis = std::min(b.bis, oben);
-        m_flaechen[i]->upperSeries()->replace({QPointF(links, bis), QPointF(rechts, bis)});
-        m_flaechen[i]->lowerSeries()->replace({QPointF(links, b.von), QPointF(rechts, b.von)});
+bool Verlaufsdiagramm::speichern(const QString& datei) const {
+    QSize groesse = size();
+    if (groesse.width() < 320 || groesse.height() < 200)
+        groesse = speichergroesse;
+    QSaveFile ziel(datei);
+    if (!ziel.open(QIODevice::WriteOnly))
+        return false;
+    if (datei.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        QPdfWriter pdf(&ziel);
+        pdf.setTitle(QStringLiteral("Ergebnisse in ") + m_einheit);
+        pdf.setCreator(QStringLiteral("Karvolen"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        // Pixels as on the screen, the chart scaled to fill the page's width or height.
+        pdf.setResolution(96);
+        QPainter maler;
+        if (!maler.begin(&pdf))
+            return false;
+        const QRectF seite(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
+        const double massstab =
+            std::min(seite.width() / groesse.width(), seite.height() / groesse.height());
+        maler.scale(massstab, massstab);
+        zeichnen(maler, QSizeF(groesse), true);
+        if (!maler.end())
+            return false;
+    } else {
+        // Twice the pixels, sharp on a printed page or a fine screen.
+        QImage bild(groesse * 2, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(2);
+        QPainter maler(&bild);
+        zeichnen(maler, QSizeF(groesse), false);
+        maler.end();
+        if (!bild.save(&ziel, "PNG"))
+            return false;
     }
+    return ziel.commit();
+}
+
+QSize Verlaufsdiagramm::sizeHint() const {
+    return {600, 220};
+}
+
+QSize Verlaufsdiagramm::minimumSizeHint() const {
+    return {240, 160};
+}
+
+// --- Mouse and keys ---------------------------------------------------------------------------
+
+bool Verlaufsdiagramm::event(QEvent* ereignis) {
+    if (ereignis->type() == QEvent::ToolTip) {
+        auto* hilfe = static_cast<QHelpEvent*>(ereignis);
+        const QString t = tooltipText(hilfe->pos());
+        if (t.isEmpty()) {
+            QToolTip::hideText();
+            ereignis->ignore();
+        } else {
+            QToolTip::showText(hilfe->globalPos(), t, this,
+                               QRect(hilfe->pos() - QPoint(4, 4), QSize(8, 8)));
+        }
+        return true;
+    }
+    if (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::FocusOut)
+        update(); // the focus frame
+    return QWidget::event(ereignis);
+}
+
+void Verlaufsdiagramm::keyPressEvent(QKeyEvent* ereignis) {
+    const bool werte = ereignis->modifiers() & Qt::ControlModifier;
+    const double zeitmitte = (m_ansicht.links + m_ansicht.rechts) / 2;
+    const double wertmitte = (m_ansicht.unten + m_ansicht.oben) / 2;
+    const double zeitschritt = (m_ansicht.rechts - m_ansicht.links) / 4;
+    const double wertschritt = (m_ansicht.oben - m_ansicht.unten) / 4;
+    switch (ereignis->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on many keyboards
+        werte ? werteZoomen(0.5, wertmitte) : zeitZoomen(0.5, zeitmitte);
+        break;
+    case Qt::Key_Minus:
+        werte ? werteZoomen(2, wertmitte) : zeitZoomen(2, zeitmitte);
+        break;
+    case Qt::Key_Left:
+        verschieben(-zeitschritt, 0);
+        break;
+    case Qt::Key_Right:
+        verschieben(zeitschritt, 0);
+        break;
+    case Qt::Key_Up:
+        verschieben(0, wertschritt);
+        break;
+    case Qt::Key_Down:
+        verschieben(0, -wertschritt);
+        break;
+    case Qt::Key_Home:
+        ansichtSetzen(m_gesamt);
+        break;
+    default:
+        // Escape and the rest go to the window.
+        QWidget::keyPressEvent(ereignis);
+        return;
+    }
+    ereignis->accept();
+}
+
+void Verlaufsdiagramm::wheelEvent(QWheelEvent* ereignis) {
+    const double stufen = ereignis->angleDelta().y() / 120.0;
+    if (stufen == 0) {
+        ereignis->ignore();
+        return;
+    }
+    const double faktor = std::pow(0.8, stufen);
+    const Aufteilung a = aufteilen();
+    const QPointF stelle = ereignis->position();
+    const QRectF& f = a.flaeche;
+    // Around the pointer's time (or value); outside the area around the middle.
+    const double x = std::clamp((stelle.x() - f.left()) / f.width(), 0.0, 1.0);
+    const double y = std::clamp((f.bottom() - stelle.y()) / f.height(), 0.0, 1.0);
+    if (ereignis->modifiers() & Qt::ControlModifier)
+        werteZoomen(faktor, m_ansicht.unten + y * (m_ansicht.oben - m_ansicht.unten));
+    else
+        zeitZoomen(faktor, m_ansicht.links + x * (m_ansicht.rechts - m_ansicht.links));
+    ereignis->accept();
+}
+
+void Verlaufsdiagramm::mousePressEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(ereignis);
+        return;
+    }
+    m_zieht = true;
+    m_zug_anfang = ereignis->position();
+    m_zug_ansicht = m_ansicht;
+    setCursor(Qt::ClosedHandCursor);
+    ereignis->accept();
+}
+
+void Verlaufsdiagramm::mouseMoveEvent(QMouseEvent* ereignis) {
+    if (!m_zieht) {
+        QWidget::mouseMoveEvent(ereignis);
+        return;
+    }
+    const QRectF f = zeichenflaeche();
+    if (f.width() < 1 || f.height() < 1)
+        return;
+    const QPointF weg = ereignis->position() - m_zug_anfang;
+    const double zeit = -weg.x() / f.width() * (m_zug_ansicht.rechts - m_zug_ansicht.links);
+    const double wert = weg.y() / f.height() * (m_zug_ansicht.oben - m_zug_ansicht.unten);
+    ansichtSetzen({m_zug_ansicht.links + zeit, m_zug_ansicht.rechts + zeit,
+                   m_zug_ansicht.unten + wert, m_zug_ansicht.oben + wert});
+    setCursor(Qt::ClosedHandCursor);
+    ereignis->accept();
+}
+
+void Verlaufsdiagramm::mouseReleaseEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() != Qt::LeftButton || !m_zieht) {
+        QWidget::mouseReleaseEvent(ereignis);
+        return;
+    }
+    m_zieht = false;
+    setCursor(m_ansicht == m_gesamt ? Qt::ArrowCursor : Qt::OpenHandCursor);
+    ereignis->accept();
+}
+
+void Verlaufsdiagramm::mouseDoubleClickEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() == Qt::LeftButton) {
+        ansichtSetzen(m_gesamt);
+        ereignis->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(ereignis);
 }

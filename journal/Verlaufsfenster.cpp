@@ -8,6 +8,7 @@
 #include "calc/verlauf.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -71,17 +72,19 @@ const Verlaufsseite::Art& kat_art() {
 } // namespace
 
 Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzeichnis,
-                             QWidget* eltern)
+                             const QDate& heute, QWidget* eltern)
     : QWidget(eltern)
     , m_art(art) {
     setObjectName(QString::fromUtf8(art.name));
     lesen(verzeichnis);
-    zeitraumBauen();
+    zeitraumBauen(heute);
     tabelleBauen();
     m_diagramm = new Verlaufsdiagramm(
         art.einheit, art.baender ? ffa_baender() : std::vector<Verlaufsdiagramm::Band>{}, this);
     m_diagramm->setObjectName(QStringLiteral("diagramm"));
     m_diagramm->setMinimumHeight(220);
+    // The chart keeps the whole log and shows the days chosen below.
+    m_diagramm->datenSetzen(m_modell->saetze());
     m_anzahl = beschriftung(QStringLiteral("anzahl"), QString(), this);
     m_anzahl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long line wraps instead of widening the window.
@@ -115,7 +118,7 @@ void Verlaufsseite::lesen(const std::filesystem::path& verzeichnis) {
     m_filter = new Verlaufsfilter(m_modell, this);
 }
 
-void Verlaufsseite::zeitraumBauen() {
+void Verlaufsseite::zeitraumBauen(const QDate& heute) {
     m_von_text = beschriftung(QStringLiteral("von_text"), QStringLiteral("Zeitraum &von"), this);
     m_bis_text = beschriftung(QStringLiteral("bis_text"), QStringLiteral("&bis"), this);
     m_von = new QDateEdit(this);
@@ -130,6 +133,9 @@ void Verlaufsseite::zeitraumBauen() {
         feld->setCalendarPopup(true);
         feld->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
         feld->setEnabled(!leer);
+        // An empty log shows today (a log's own range is set once the page is built).
+        if (heute.isValid())
+            feld->setDate(heute);
     }
     m_von_text->setBuddy(m_von);
     m_bis_text->setBuddy(m_bis);
@@ -193,6 +199,7 @@ void Verlaufsseite::anordnen() {
     setTabOrder(m_von, m_bis);
     setTabOrder(m_bis, m_alles);
     setTabOrder(m_alles, m_tabelle);
+    setTabOrder(m_tabelle, m_diagramm);
 }
 
 int Verlaufsseite::gezeigt() const {
@@ -214,7 +221,7 @@ void Verlaufsseite::allesZeigen() {
 void Verlaufsseite::zeitraumGeaendert() {
     if (!m_modell->saetze().empty())
         m_filter->setZeitraum(m_von->date(), m_bis->date());
-    m_diagramm->zeigen(m_filter->zeitlich());
+    m_diagramm->zeitraumSetzen(m_von->date(), m_bis->date());
     anzahlZeigen();
     emit auswahlGeaendert();
 }
@@ -228,6 +235,19 @@ void Verlaufsseite::anzahlZeigen() {
     else
         zeile = QStringLiteral("%1 von %2 angezeigt")
                     .arg(QString::number(gezeigt()), eintraege(alle, "Eintrag", "Einträgen"));
+    // Why nothing is shown of a log that has records.
+    if (alle > 0 && gezeigt() == 0) {
+        const QDate von = m_von->date();
+        const QDate bis = m_bis->date();
+        const QString tag = QStringLiteral("dd.MM.yyyy");
+        if (bis < von)
+            zeile += QStringLiteral(": „von“ liegt nach „bis“");
+        else if (von == bis)
+            zeile += QStringLiteral(": keine Einträge am %1").arg(von.toString(tag));
+        else
+            zeile += QStringLiteral(": keine Einträge vom %1 bis %2")
+                         .arg(von.toString(tag), bis.toString(tag));
+    }
     if (m_beschaedigt > 0) {
         zeile += QStringLiteral(", ") +
                  eintraege(static_cast<std::size_t>(m_beschaedigt), "beschädigter Eintrag",
@@ -255,10 +275,13 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     m_seiten = new QTabWidget(this);
     m_seiten->setObjectName(QStringLiteral("seiten"));
     m_seiten->setAccessibleName(QStringLiteral("Logdateien"));
+    const QDate heute = QDate::fromString(umgebung.uhr.datum(), QStringLiteral("dd.MM.yyyy"));
     for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
-        auto* seite = new Verlaufsseite(*art, umgebung.ablage.daten, m_seiten);
+        auto* seite = new Verlaufsseite(*art, umgebung.ablage.daten, heute, m_seiten);
         m_seiten->addTab(seite, art->titel);
         connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
+        connect(seite->diagramm(), &Verlaufsdiagramm::speichernGewuenscht, this,
+                [this, seite] { diagrammSpeichern(seite); });
     }
     connect(m_seiten, &QTabWidget::currentChanged, this, &Verlaufsfenster::knoepfePruefen);
 
@@ -267,6 +290,11 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     m_exportieren->setToolTip(
         QStringLiteral("Die angezeigten Einträge als CSV-Datei für eine Tabellenkalkulation "
                        "speichern"));
+    m_diagramm_speichern =
+        knopf(QStringLiteral("diagramm_speichern"), QStringLiteral("&Diagramm speichern …"), this);
+    m_diagramm_speichern->setAutoDefault(true);
+    m_diagramm_speichern->setToolTip(
+        QStringLiteral("Das Diagramm, wie es zu sehen ist, als PNG-Bild oder PDF-Datei speichern"));
     m_meldung = beschriftung(QStringLiteral("meldung"), QString(), this);
     m_meldung->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* zurueck = zurueckKnopf();
@@ -274,6 +302,7 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
 
     auto* unten = new QHBoxLayout;
     unten->addWidget(m_exportieren);
+    unten->addWidget(m_diagramm_speichern);
     unten->addWidget(m_meldung, 1);
     unten->addWidget(zurueck);
 
@@ -283,6 +312,8 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     spalte->addLayout(unten);
 
     connect(m_exportieren, &QPushButton::clicked, this, &Verlaufsfenster::exportieren);
+    connect(m_diagramm_speichern, &QPushButton::clicked, this,
+            [this] { diagrammSpeichern(seite()); });
     knoepfePruefen();
     resize(860, 680);
 }
@@ -293,6 +324,7 @@ Verlaufsseite* Verlaufsfenster::seite() const {
 
 void Verlaufsfenster::knoepfePruefen() {
     m_exportieren->setEnabled(seite()->gezeigt() > 0);
+    m_diagramm_speichern->setEnabled(seite()->gezeigt() > 0);
 }
 
 void Verlaufsfenster::exportieren() {
@@ -320,4 +352,24 @@ void Verlaufsfenster::exportieren() {
     }
     m_meldung->setText(eintraege(saetze.size(), "Eintrag", "Einträge") +
                        QStringLiteral(" exportiert nach '%1'").arg(*ziel));
+}
+
+void Verlaufsfenster::diagrammSpeichern(Verlaufsseite* s) {
+    const QString vorschlag =
+        QFileInfo(s->art().exportname).completeBaseName() + QStringLiteral(".png");
+    const auto ziel = dateiSpeichern(QStringLiteral("Diagramm speichern"), vorschlag,
+                                     QStringLiteral("PNG-Bilder (*.png);;PDF-Dateien (*.pdf)"));
+    if (!ziel)
+        return;
+    if (!s->diagramm()->speichern(*ziel)) {
+        m_meldung->clear();
+        meldung(
+            QStringLiteral("Das Diagramm konnte nicht in die Datei '%1' geschrieben werden. "
+                           "Bitte prüfen Sie, ob der Ordner beschreibbar ist und der Datenträger "
+                           "noch Platz hat !")
+                .arg(*ziel),
+            QStringLiteral("Fehler !"), Symbol::keins);
+        return;
+    }
+    m_meldung->setText(QStringLiteral("Diagramm gespeichert als '%1'").arg(*ziel));
 }

@@ -2,6 +2,7 @@
 
 #include "windows/Kindfenster.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -34,10 +35,13 @@ public:
         bool baender;       // the FFA bands under the chart
     };
 
-    Verlaufsseite(const Art& art, const std::filesystem::path& verzeichnis, QWidget* eltern);
+    // heute: the day an empty log shows.
+    Verlaufsseite(const Art& art, const std::filesystem::path& verzeichnis, const QDate& heute,
+                  QWidget* eltern);
 
     const Art& art() const { return m_art; }
     Verlaufsfilter* filter() const { return m_filter; }
+    Verlaufsdiagramm* diagramm() const { return m_diagramm; }
     int gezeigt() const;
 
 signals:
@@ -47,7 +51,7 @@ signals:
 private:
     // The steps of building the page, in their order.
     void lesen(const std::filesystem::path& verzeichnis);
-    void zeitraumBauen();
+    void zeitraumBauen(const QDate& heute);
     void tabelleBauen();
     void anordnen();
 
@@ -72,7 +76,8 @@ private:
 };
 
 // The history of the FFA and catalyst titrations, one tab per log, opened from the main window
-// like a calculation window. "Exportieren …" writes the records shown as CSV.
+// like a calculation window. "Exportieren …" writes the records shown as CSV, "Diagramm
+// speichern …" the chart as a PNG picture or a PDF.
 class Verlaufsfenster : public Kindfenster {
     Q_OBJECT
 
@@ -83,9 +88,11 @@ public:
 
 private:
     void exportieren();
+    void diagrammSpeichern(Verlaufsseite* seite);
     void knoepfePruefen();
 
     QTabWidget* m_seiten;
     QPushButton* m_exportieren;
+    QPushButton* m_diagramm_speichern;
     QLabel* m_meldung;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The history and batch windows come from the journal plugin: a start maps none of the
-# libraries only they need (Qt Charts, Qt SQL, Qt PrintSupport); the first "Verlauf" loads the
-# plugin and opens the window. The plugin is also found where an installed program keeps it
-# (lib/karvolen beside the program's folder). Without any plugin, the key gives a message that
-# names the missing file, and the main window stays as it was. A start shows no picture, so it
+# libraries only they need (Qt SQL, Qt PrintSupport); the first "Verlauf" loads the plugin and
+# opens the window (its chart is the plugin's own drawing: Qt Charts is never mapped). The
+# plugin is also found where an installed program keeps it (lib/karvolen beside the program's
+# folder). Without any plugin, the key gives a message that names the missing file, and the main
+# window stays as it was. A start shows no picture, so it
 # loads none of Qt's image-format plugins either.
 #   journalmodul.sh PROGRAM [WINDOW_MANAGER|ohne]
 source "$(dirname "$0")/xsitzung.sh"
@@ -27,7 +28,7 @@ programm_starten
 [ -z "$(bildformate)" ] || fehler "a start loads $(bildformate | tr '\n' ' ')"
 xdotool key v
 verlauf=$(fenster_warten Verlauf)
-[ "$(pluginbibliotheken | tr '\n' ' ')" = "libQt6Charts libQt6PrintSupport libQt6Sql libkarvolen_journal " ] ||
+[ "$(pluginbibliotheken | tr '\n' ' ')" = "libQt6PrintSupport libQt6Sql libkarvolen_journal " ] ||
     fehler "with the history open: $(pluginbibliotheken | tr '\n' ' ')"
 fokus_warten "$verlauf"
 xdotool key Escape

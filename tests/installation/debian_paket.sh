@@ -56,13 +56,14 @@ beschreibung=$(feld Description)
 grep -q 'Biodiesel' <<<"$beschreibung" || falsch "Description: $beschreibung"
 grep -q 'biodiesel' <<<"$beschreibung" || falsch "Description has no English part: $beschreibung"
 abhaengig=$(feld Depends)
-# (libqt6charts6, libqt6sql6 and libqt6printsupport6 for the plugin with the history and batch
-# windows.)
-for paket in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6sql6 libqt6printsupport6 \
+# (libqt6sql6 and libqt6printsupport6 for the plugin with the history and batch windows.)
+for paket in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 \
     libc6 libstdc++6; do
     # Found by dpkg-shlibdeps, so with the version the program was built against.
     grep -Eq "(^|, )${paket//+/\\+} \(>= [0-9]" <<<"$abhaengig" || falsch "Depends lacks $paket: $abhaengig"
 done
+# The history's chart is drawn by the plugin itself: the package pulls in no Qt Charts.
+! grep -q "libqt6charts" <<<"$abhaengig" || falsch "Depends names Qt Charts: $abhaengig"
 grep -Eq "(^|, )qt6-qpa-plugins(,|$)" <<<"$abhaengig" || falsch "Depends lacks qt6-qpa-plugins: $abhaengig"
 grep -Eq "(^|, )qt6-translations-l10n(,|$)" <<<"$(feld Recommends)" ||
     falsch "Recommends lacks qt6-translations-l10n: $(feld Recommends)"
