@@ -23,8 +23,10 @@ bus_pid=""
 programm_pid=""
 fenstermanager=""
 
+xfenster_pid=""
 xsitzung_aufraeumen() {
     [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null || true
+    [ -n "$xfenster_pid" ] && kill "$xfenster_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -100,6 +102,21 @@ xsitzung_starten() {
         warten_bis 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 100 ||
             fehler "$fenstermanager did not start"
     fi
+    # The questions about windows go to xfenster when the build names it: one process for the
+    # whole test. Its pipes are copied to plain descriptors, which subshells keep.
+    if [ -x "${KARVOLEN_XFENSTER:-}" ]; then
+        coproc XFENSTER { "$KARVOLEN_XFENSTER"; }
+        xfenster_pid=$XFENSTER_PID
+        exec {xfenster_schreiben}>&"${XFENSTER[1]}" {xfenster_lesen}<&"${XFENSTER[0]}"
+    fi
+}
+
+# xfrage REQUEST...: xfenster's one-line answer to one request (support/xfenster.cpp).
+xfrage() {
+    local antwort
+    printf '%s\n' "$*" >&"$xfenster_schreiben"
+    IFS= read -r antwort <&"$xfenster_lesen" || fehler "xfenster gave no answer to: $*"
+    echo "$antwort"
 }
 
 # The program and, where there is one, its module with the history and batch windows.
@@ -124,6 +141,12 @@ fenster_warten() {
 # it), else fails: fenster_warten and fokus_warten in one, with one process for each look.
 fokus_fenster_warten() {
     local titel=$1 name=""
+    if [ -n "$xfenster_pid" ]; then
+        name=$(xfrage fokusfenster 10000 "$titel")
+        [ "$name" != - ] || fehler "no window \"$titel\" got the keyboard focus"
+        echo "$name"
+        return
+    fi
     warten_bis 'name=$(xdotool getwindowfocus getwindowname 2>/dev/null || true); [ "$name" = "$titel" ]' ||
         fehler "no window \"$titel\" got the keyboard focus (it is on \"$name\")"
     xdotool getwindowfocus
@@ -131,12 +154,20 @@ fokus_fenster_warten() {
 
 # Waits until the window $1 is gone or hidden.
 verschwinden_warten() {
+    if [ -n "$xfenster_pid" ]; then
+        [ "$(xfrage weg 10000 "$1")" = ja ] || fehler "window $1 did not go away"
+        return
+    fi
     warten_bis "[[ \"\$(xwininfo -id $1 2>/dev/null)\" != *IsViewable* ]]" 100 ||
         fehler "window $1 did not go away"
 }
 
 # Waits until the window $1 holds the keyboard focus: keys typed now reach it.
 fokus_warten() {
+    if [ -n "$xfenster_pid" ]; then
+        [ "$(xfrage fokus 10000 "$1")" = ja ] || fehler "window $1 did not get the keyboard focus"
+        return
+    fi
     warten_bis "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" 100 ||
         fehler "window $1 did not get the keyboard focus"
 }
@@ -145,6 +176,12 @@ fokus_warten() {
 # left and top sizes that the window manager announces (none without a window manager).
 rahmenecke() {
     local info links=0 oben=0 muster
+    if [ -n "$xfenster_pid" ]; then
+        info=$(xfrage ecke "$1")
+        [ "$info" != - ] || return 1
+        echo "$info"
+        return
+    fi
     if [ -n "$fenstermanager" ]; then
         info=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null || true)
         muster='= *([0-9]+), *[0-9]+, *([0-9]+),'
@@ -162,6 +199,11 @@ rahmenecke() {
 # Waits up to a second until the frame of window $1 is at "X Y" $2: a window manager may still
 # be placing a window that already has the focus.
 rahmen_warten() {
+    if [ -n "$xfenster_pid" ]; then
+        # shellcheck disable=SC2086
+        [ "$(xfrage eckewarten 1000 "$1" $2)" = ja ]
+        return
+    fi
     warten_bis "[ \"\$(rahmenecke $1)\" = \"$2\" ]" 10
 }
 
