@@ -13,7 +13,13 @@
 # Cross builds and builds without the option compile as before. The headers are only ever an
 # addition: every source still includes what it uses, so a build without them (Windows)
 # compiles the same code.
-option(KARVOLEN_VORKOMPILIERT "Precompile the most used headers (tests, windows)" ON)
+#
+# Off by default, decided by measurement: a precompiled header saves about a fifth of the
+# compile time of a window test (Debug with the sanitizers), but ccache hashes the header file
+# itself, which names the clone's folder, so a clone elsewhere (CI's fresh clone) finds no
+# object of any source that uses it in the cache. A warm cache saves far more. Worth turning on
+# for cold builds in one clone (-DKARVOLEN_VORKOMPILIERT=ON).
+option(KARVOLEN_VORKOMPILIERT "Precompile the most used headers (tests, windows)" OFF)
 
 set(KARVOLEN_VORKOMPILIERT_KERN
     <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <optional> <ostream>
