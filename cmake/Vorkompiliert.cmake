@@ -15,10 +15,12 @@
 # compiles the same code.
 #
 # Off by default, decided by measurement: a precompiled header saves about a fifth of the
-# compile time of a window test (Debug with the sanitizers), but ccache hashes the header file
-# itself, which names the clone's folder, so a clone elsewhere (CI's fresh clone) finds no
-# object of any source that uses it in the cache. A warm cache saves far more. Worth turning on
-# for cold builds in one clone (-DKARVOLEN_VORKOMPILIERT=ON).
+# compile time of a window test (Debug with the sanitizers), but ccache then hashes the
+# precompiled header itself, and the window kind holds Qt Test's macros that name the build
+# and source folders: a clone elsewhere (CI's fresh clone) finds none of those objects in the
+# cache (measured: the sanitizer build of a fresh clone compiled every window test again).
+# Without it ccache compares the preprocessed sources and finds them. A warm cache saves far
+# more. Worth turning on for cold builds in one clone (-DKARVOLEN_VORKOMPILIERT=ON).
 option(KARVOLEN_VORKOMPILIERT "Precompile the most used headers (tests, windows)" OFF)
 
 set(KARVOLEN_VORKOMPILIERT_KERN
