@@ -131,7 +131,11 @@ Verlaufsdiagramm::Verlaufsdiagramm(const QString& einheit, std::vector<Band> bae
     diagramm->setMargins(QMargins(6, 6, 6, 6));
     diagramm->legend()->setAlignment(Qt::AlignBottom);
     diagramm->legend()->setLabelColor(schwarz);
+    // The view starts with a chart of its own, which setChart hands back to us instead of
+    // deleting: without the delete every history window would leak it with its scene items.
+    QChart* anfangsdiagramm = chart();
     setChart(diagramm);
+    delete anfangsdiagramm;
     setRenderHint(QPainter::Antialiasing);
 
     m_zeitachse = new QDateTimeAxis;
