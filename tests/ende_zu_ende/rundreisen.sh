@@ -46,15 +46,14 @@ for kind in "${kinder[@]}"; do
     for fahrt in $(seq "$fahrten"); do
         # shellcheck disable=SC2086
         xdotool key --delay 30 $oeffnen
-        id=$(fenster_warten "$titel")
-        fokus_warten "$id"
-        [ "$(rahmenecke "$id")" = "$erwartet" ] ||
+        id=$(fokus_fenster_warten "$titel")
+        rahmen_warten "$id" "$erwartet" ||
             fehler "$titel, trip $fahrt: frame at $(rahmenecke "$id"), expected $erwartet"
         # shellcheck disable=SC2086
         xdotool key $zurueck
         verschwinden_warten "$id"
         fokus_warten "$hauptfenster"
-        [ "$(rahmenecke "$hauptfenster")" = "$hx $hy" ] ||
+        rahmen_warten "$hauptfenster" "$hx $hy" ||
             fehler "after $titel, trip $fahrt: main window at $(rahmenecke "$hauptfenster"), was $hx $hy"
     done
 done

@@ -23,8 +23,10 @@ bus_pid=""
 programm_pid=""
 fenstermanager=""
 
+xfenster_pid=""
 xsitzung_aufraeumen() {
     [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null || true
+    [ -n "$xfenster_pid" ] && kill "$xfenster_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -39,14 +41,27 @@ fehler() {
     exit 1
 }
 
-# Polls a command until it succeeds, for at most $2 tenths of a second (default 100).
+# A pause without a process of its own: read waits on a pipe that never brings a line.
+exec {xsitzung_ruhe}<> <(:)
+ruhen() {
+    read -r -t "$1" -u "$xsitzung_ruhe" _ || true
+}
+
+# Polls a command until it succeeds, for at most $2 tenths of a second (default 100): first
+# after 10 ms, the pause doubling up to a tenth of a second, so an answer that comes at once is
+# seen at once and a long wait costs little processor time.
 warten_bis() {
-    local befehl=$1 zehntel=${2:-100}
-    for _ in $(seq "$zehntel"); do
-        eval "$befehl" && return 0
-        sleep 0.1
+    local befehl=$1 zehntel=${2:-100} pause=0.01 ende
+    ende=$((${EPOCHREALTIME/[.,]/} + zehntel * 100000))
+    until eval "$befehl"; do
+        [ "${EPOCHREALTIME/[.,]/}" -lt "$ende" ] || return 1
+        ruhen "$pause"
+        case $pause in
+        0.01) pause=0.02 ;;
+        0.02) pause=0.04 ;;
+        *) pause=0.1 ;;
+        esac
     done
-    return 1
 }
 
 xsitzung_starten() {
@@ -87,6 +102,21 @@ xsitzung_starten() {
         warten_bis 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 100 ||
             fehler "$fenstermanager did not start"
     fi
+    # The questions about windows go to xfenster when the build names it: one process for the
+    # whole test. Its pipes are copied to plain descriptors, which subshells keep.
+    if [ -x "${KARVOLEN_XFENSTER:-}" ]; then
+        coproc XFENSTER { "$KARVOLEN_XFENSTER"; }
+        xfenster_pid=$XFENSTER_PID
+        exec {xfenster_schreiben}>&"${XFENSTER[1]}" {xfenster_lesen}<&"${XFENSTER[0]}"
+    fi
+}
+
+# xfrage REQUEST...: xfenster's one-line answer to one request (support/xfenster.cpp).
+xfrage() {
+    local antwort
+    printf '%s\n' "$*" >&"$xfenster_schreiben"
+    IFS= read -r antwort <&"$xfenster_lesen" || fehler "xfenster gave no answer to: $*"
+    echo "$antwort"
 }
 
 # The program and, where there is one, its module with the history and batch windows.
@@ -106,22 +136,42 @@ programm_kopieren() {
 # The id of the one visible window whose title is exactly $1, once it is there (else fails).
 fenster_warten() {
     local titel=$1 id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^${titel}\$" 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    fehler "no window \"$titel\" appeared"
+    warten_bis 'id=$(xdotool search --onlyvisible --name "^${titel}\$" 2>/dev/null | head -1 || true); [ -n "$id" ]' ||
+        fehler "no window \"$titel\" appeared"
+    echo "$id"
+}
+
+# The id of the window titled exactly $1 once it holds the keyboard focus (keys typed now reach
+# it), else fails: fenster_warten and fokus_warten in one, with one process for each look.
+fokus_fenster_warten() {
+    local titel=$1 name=""
+    if [ -n "$xfenster_pid" ]; then
+        name=$(xfrage fokusfenster 10000 "$titel")
+        [ "$name" != - ] || fehler "no window \"$titel\" got the keyboard focus"
+        echo "$name"
+        return
+    fi
+    warten_bis 'name=$(xdotool getwindowfocus getwindowname 2>/dev/null || true); [ "$name" = "$titel" ]' ||
+        fehler "no window \"$titel\" got the keyboard focus (it is on \"$name\")"
+    xdotool getwindowfocus
 }
 
 # Waits until the window $1 is gone or hidden.
 verschwinden_warten() {
-    warten_bis "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" 100 ||
+    if [ -n "$xfenster_pid" ]; then
+        [ "$(xfrage weg 10000 "$1")" = ja ] || fehler "window $1 did not go away"
+        return
+    fi
+    warten_bis "[[ \"\$(xwininfo -id $1 2>/dev/null)\" != *IsViewable* ]]" 100 ||
         fehler "window $1 did not go away"
 }
 
 # Waits until the window $1 holds the keyboard focus: keys typed now reach it.
 fokus_warten() {
+    if [ -n "$xfenster_pid" ]; then
+        [ "$(xfrage fokus 10000 "$1")" = ja ] || fehler "window $1 did not get the keyboard focus"
+        return
+    fi
     warten_bis "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" 100 ||
         fehler "window $1 did not get the keyboard focus"
 }
@@ -129,19 +179,43 @@ fokus_warten() {
 # "X Y" of the outer top-left corner of the window's frame: its inner corner less the frame's
 # left and top sizes that the window manager announces (none without a window manager).
 rahmenecke() {
-    local rand
-    rand=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    xwininfo -id "$1" | awk -v rahmen="${rand:-0,0,0,0}" '
-        /Absolute upper-left X/ { ax = $NF } /Absolute upper-left Y/ { ay = $NF }
-        END { split(rahmen, r, ","); print ax - r[1], ay - r[3] }'
+    local info links=0 oben=0 muster
+    if [ -n "$xfenster_pid" ]; then
+        info=$(xfrage ecke "$1")
+        [ "$info" != - ] || return 1
+        echo "$info"
+        return
+    fi
+    if [ -n "$fenstermanager" ]; then
+        info=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null || true)
+        muster='= *([0-9]+), *[0-9]+, *([0-9]+),'
+        if [[ "$info" =~ $muster ]]; then
+            links=${BASH_REMATCH[1]}
+            oben=${BASH_REMATCH[2]}
+        fi
+    fi
+    info=$(xwininfo -id "$1")
+    muster='Absolute upper-left X: *(-?[0-9]+).*Absolute upper-left Y: *(-?[0-9]+)'
+    [[ "$info" =~ $muster ]] || return 1
+    echo "$((BASH_REMATCH[1] - links)) $((BASH_REMATCH[2] - oben))"
+}
+
+# Waits up to a second until the frame of window $1 is at "X Y" $2: a window manager may still
+# be placing a window that already has the focus.
+rahmen_warten() {
+    if [ -n "$xfenster_pid" ]; then
+        # shellcheck disable=SC2086
+        [ "$(xfrage eckewarten 1000 "$1" $2)" = ja ]
+        return
+    fi
+    warten_bis "[ \"\$(rahmenecke $1)\" = \"$2\" ]" 10
 }
 
 # Starts the program in $ordner and waits for its focused main window ($hauptfenster).
 programm_starten() {
     "$ordner/karvolen" >"$arbeit/ausgabe.txt" 2>&1 &
     programm_pid=$!
-    hauptfenster=$(fenster_warten Karvolen)
-    fokus_warten "$hauptfenster"
+    hauptfenster=$(fokus_fenster_warten Karvolen)
 }
 
 # Waits until the program has ended, and fails when it ended with an error.
