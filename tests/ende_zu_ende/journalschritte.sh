@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The history and batch windows at work, for end-to-end tests that source it after xsitzung.sh:
 # a logged titration shows in the history (its CSV export holds it), and the batch window opens
 # its journal and saves a batch into chargen.db.
