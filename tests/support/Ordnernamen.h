@@ -18,7 +18,12 @@ inline std::ostream& operator<<(std::ostream& os, const Ordnername& o) {
 }
 
 inline std::vector<Ordnername> besondere_ordnernamen() {
-    return {{"KeinUtf8", std::filesystem::path("Pr\xFC"
-                                               "fung")},
+#ifdef _WIN32
+    const std::filesystem::path latin1(L"Pr\u00FCfung");
+#else
+    const std::filesystem::path latin1("Pr\xFC"
+                                       "fung");
+#endif
+    return {{"KeinUtf8", latin1},
             {"LeerzeichenUndSchriften", std::filesystem::path(u8"Ölmühle Ωμέγα Дизель")}};
 }
