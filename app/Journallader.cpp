@@ -6,13 +6,21 @@
 #include "windows/Journal.h"
 #include "windows/Umgebung.h"
 
+#include <QDir>
 #include <QPluginLoader>
+
+namespace {
+
+// The plugin's name without the platform's prefix and suffix.
+constexpr const char* stamm = "karvolen_journal";
+
+} // namespace
 
 QString journalplugin_name() {
 #ifdef _WIN32
-    return QStringLiteral("karvolen_journal.dll");
+    return QStringLiteral("%1.dll").arg(QLatin1StringView(stamm));
 #else
-    return QStringLiteral("libkarvolen_journal.so");
+    return QStringLiteral("lib%1.so").arg(QLatin1StringView(stamm));
 #endif
 }
 
@@ -31,8 +39,12 @@ Journal* journal_laden(const std::vector<std::filesystem::path>& orte, QString& 
         if (dateisystem().art(datei) != Dateisystem::Art::datei)
             continue;
         // A loaded plugin stays loaded when the loader goes: the windows' code lives in it.
-        const Qtpfad name(datei);
-        QPluginLoader lader(name.text());
+        // Qt gets the name without prefix and suffix and finds the file by trying them; a whole
+        // file name it would replace by the path its links lead to, which for a folder whose
+        // name is no text (named through the process's own descriptor, see Qtpfad) is a text
+        // that names no file.
+        const Qtpfad name(ort / stamm);
+        QPluginLoader lader(QDir::fromNativeSeparators(name.text()));
         if (auto* journal = qobject_cast<Journal*>(lader.instance()))
             return journal;
         fehler = lader.errorString();

@@ -8,19 +8,22 @@ namespace {
 
 // What is wrong with a system.ini the program cannot start from; empty when it can.
 QString systemini_fehler(Dateizustand zustand) {
+    const QString name = QString::fromLatin1(systemini::datei);
     switch (zustand) {
     case Dateizustand::lesbar:
         break;
     case Dateizustand::fehlt:
-        return QStringLiteral("Die Datei 'system.ini' fehlt !");
+        return QStringLiteral("Die Datei '%1' fehlt !").arg(name);
     case Dateizustand::keine_datei:
-        return QStringLiteral("'system.ini' ist keine Datei, sondern ein Ordner oder ein Gerät !");
+        return QStringLiteral("'%1' ist keine Datei, sondern ein Ordner oder ein Gerät !")
+            .arg(name);
     case Dateizustand::nicht_lesbar:
-        return QStringLiteral("Die Datei 'system.ini' kann nicht gelesen werden !");
+        return QStringLiteral("Die Datei '%1' kann nicht gelesen werden !").arg(name);
     case Dateizustand::kein_profil:
-        return QStringLiteral("Die Datei 'system.ini' ist als UTF-16 gespeichert und kann nicht "
+        return QStringLiteral("Die Datei '%1' ist als UTF-16 gespeichert und kann nicht "
                               "gelesen werden. Bitte speichern Sie sie als ANSI- oder "
-                              "UTF-8-Datei !");
+                              "UTF-8-Datei !")
+            .arg(name);
     }
     return {};
 }

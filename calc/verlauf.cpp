@@ -1,105 +1,37 @@
 #include "calc/verlauf.h"
 
+#include "calc/protokoll.h"
 #include "numbers/zahlen.h"
+#include "settings/Dateisystem.h"
+#include "settings/dateizugriff.h"
 #include "settings/zeichensatz.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 namespace {
 
-constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
-
-// The four keys of a record, folded as schluessel_falten folds, in the order of Titration.
-constexpr std::string_view schluessel[4] = {"einwaage", "normalit\xC3\xA4t", "titriermenge",
-                                            "ergebnis"};
-
-std::string_view ohne_leerzeichen(std::string_view s) {
-    const auto anfang = s.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos)
-        return {};
-    return s.substr(anfang, s.find_last_not_of(" \t") - anfang + 1);
-}
-
-bool nur_ascii(std::string_view s) {
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-bool gueltiges_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int folgebytes = 0;
-        char32_t z = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            folgebytes = 1;
-            z = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            folgebytes = 2;
-            z = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            folgebytes = 3;
-            z = b & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= static_cast<std::size_t>(folgebytes))
-            return false;
-        for (int n = 1; n <= folgebytes; ++n) {
-            const auto f = static_cast<unsigned char>(s[i + n]);
-            if ((f & 0xC0) != 0x80)
-                return false;
-            z = (z << 6) | (f & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond U+10FFFF are no valid UTF-8.
-        if ((folgebytes == 2 && (z < 0x800 || (z >= 0xD800 && z <= 0xDFFF))) ||
-            (folgebytes == 3 && (z < 0x10000 || z > 0x10FFFF)))
-            return false;
-        i += folgebytes + 1;
-    }
-    return true;
-}
-
-// Bytes of a line as UTF-8 (see the reading rules in the header). Text that is valid UTF-8 is
-// taken as such; in a file marked as UTF-8, a byte that is none was typed in another code page
-// and is read as Windows-1252 rather than shown as garbage.
-std::string dekodieren(std::string_view bytes) {
-    if (nur_ascii(bytes) || gueltiges_utf8(bytes))
-        return std::string(bytes);
-    return cp1252_zu_utf8(bytes);
-}
-
-// Lower case for the keys: ASCII letters and the letters of Latin-1 ("Ä" to "ä").
-std::string schluessel_falten(std::string_view bytes) {
-    std::string s = dekodieren(bytes);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 'A' && c <= 'Z') {
-            s[i] = static_cast<char>(c + 0x20);
-        } else if (c == 0xC3 && i + 1 < s.size()) {
-            const auto f = static_cast<unsigned char>(s[i + 1]);
-            if (f >= 0x80 && f <= 0x9E && f != 0x97)
-                s[i + 1] = static_cast<char>(f + 0x20);
-            ++i;
-        }
-    }
-    return s;
-}
-
+// The index of a record's key (the order of Titration, the order of logschluessel::alle), or -1.
+// The key's bytes are UTF-8 or Windows-1252 (see the reading rules in the header); in
+// Windows-1252 they compare as the keys of every profile file do, "NORMALITÄT" as "Normalität".
 int schluessel_index(std::string_view bytes) {
-    const std::string gefaltet = schluessel_falten(bytes);
-    for (int i = 0; i < 4; ++i) {
-        if (gefaltet == schluessel[i])
-            return i;
+    static const std::array<std::string, 4> gesucht = [] {
+        std::array<std::string, 4> namen;
+        for (std::size_t i = 0; i < namen.size(); ++i)
+            namen[i] = utf8_zu_cp1252(logschluessel::alle[i]);
+        return namen;
+    }();
+    std::string umgesetzt;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && ist_utf8(bytes)) {
+        umgesetzt = utf8_zu_cp1252(bytes);
+        bytes = umgesetzt;
+    }
+    for (std::size_t i = 0; i < gesucht.size(); ++i) {
+        if (namen_gleich(bytes, gesucht[i], false))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -186,65 +118,32 @@ void Verlaufsleser::erwarten(std::uintmax_t bytes) {
 }
 
 void Verlaufsleser::lesen(std::string_view stueck) {
-    if (m_anfang) {
-        // The mark may be split over pieces: wait until three bytes decide it.
-        m_rest.append(stueck);
-        if (m_rest.size() < utf8_bom.size() && utf8_bom.starts_with(m_rest))
-            return;
-        m_anfang = false;
-        if (m_rest.starts_with(utf8_bom))
-            m_rest.erase(0, utf8_bom.size());
-        std::string anfang;
-        anfang.swap(m_rest);
-        lesen(anfang);
-        return;
-    }
-    if (!m_rest.empty()) {
-        const std::size_t lf = stueck.find('\n');
-        if (lf == std::string_view::npos) {
-            m_rest.append(stueck);
-            return;
-        }
-        m_rest.append(stueck.substr(0, lf));
-        zeile_verarbeiten(m_rest, true);
-        m_rest.clear();
-        stueck.remove_prefix(lf + 1);
-    }
-    for (std::size_t lf = stueck.find('\n'); lf != std::string_view::npos; lf = stueck.find('\n')) {
-        zeile_verarbeiten(stueck.substr(0, lf), true);
-        stueck.remove_prefix(lf + 1);
-    }
-    m_rest.assign(stueck);
+    m_zeilen.zufuehren(stueck);
+    zeilen_verarbeiten();
 }
 
 Verlauf Verlaufsleser::ende() {
-    if (m_anfang) {
-        // Fewer than three bytes in all, each a prefix of the mark: no mark.
-        m_anfang = false;
-        std::string anfang;
-        anfang.swap(m_rest);
-        lesen(anfang);
-    }
-    if (!m_rest.empty())
-        zeile_verarbeiten(m_rest, false);
-    m_rest.clear();
+    m_zeilen.beenden();
+    zeilen_verarbeiten();
     satz_abschliessen();
     Verlauf v = std::move(m_verlauf);
     m_verlauf = {};
     return v;
 }
 
-void Verlaufsleser::zeile_verarbeiten(std::string_view zeile, bool mit_zeilenende) {
+void Verlaufsleser::zeilen_verarbeiten() {
+    Zeilenleser::Zeile zeile;
+    while (m_zeilen.naechste(zeile))
+        zeile_verarbeiten(zeile);
+}
+
+void Verlaufsleser::zeile_verarbeiten(const Zeilenleser::Zeile& zeile) {
     ++m_zeile;
-    if (mit_zeilenende && zeile.ends_with('\r'))
-        zeile.remove_suffix(1);
-    const std::string_view inhalt = ohne_leerzeichen(zeile);
-    if (inhalt.starts_with('[')) {
+    if (const auto name = abschnittsname(zeile.inhalt)) {
         satz_abschliessen();
-        const std::string_view name = inhalt.substr(1);
         m_im_abschnitt = true;
         m_kopfzeile = m_zeile;
-        m_abschnitt.assign(ohne_leerzeichen(name.substr(0, name.find(']'))));
+        m_abschnitt.assign(*name);
         for (int i = 0; i < 4; ++i) {
             m_werte[i].clear();
             m_gefunden[i] = false;
@@ -252,18 +151,18 @@ void Verlaufsleser::zeile_verarbeiten(std::string_view zeile, bool mit_zeilenend
         m_abgebrochen = false;
         return;
     }
-    if (!m_im_abschnitt || inhalt.starts_with(';'))
+    if (!m_im_abschnitt)
         return;
-    const std::size_t gleich = zeile.find('=');
-    if (gleich == std::string_view::npos)
+    const auto eintrag = inieintrag(zeile.inhalt);
+    if (!eintrag)
         return;
-    const int i = schluessel_index(ohne_leerzeichen(zeile.substr(0, gleich)));
+    const int i = schluessel_index(eintrag->schluessel);
     if (i < 0 || m_gefunden[i])
         return;
     m_gefunden[i] = true;
-    m_werte[i].assign(ohne_leerzeichen(zeile.substr(gleich + 1)));
+    m_werte[i].assign(eintrag->wert);
     // The writer ends every line; a value at the very end without one may be cut short.
-    if (!mit_zeilenende)
+    if (zeile.ende.empty())
         m_abgebrochen = true;
 }
 
@@ -272,7 +171,7 @@ void Verlaufsleser::satz_abschliessen() {
         return;
     m_im_abschnitt = false;
     auto schaden = [this](Schaden art) {
-        m_verlauf.beschaedigt.push_back({m_kopfzeile, dekodieren(m_abschnitt), art});
+        m_verlauf.beschaedigt.push_back({m_kopfzeile, utf8_oder_cp1252_zu_utf8(m_abschnitt), art});
     };
     const auto zeitpunkt = zeitpunkt_lesen(m_abschnitt);
     if (!zeitpunkt)
@@ -304,33 +203,40 @@ void Verlaufsleser::satz_abschliessen() {
 }
 
 Verlauf verlauf_lesen(const std::filesystem::path& datei) {
-    std::error_code fehler;
-    const auto status = std::filesystem::status(datei, fehler);
-    if (status.type() == std::filesystem::file_type::not_found)
+    Dateisystem& dateien = dateisystem();
+    OffeneDatei offen(dateien);
+    switch (offen.oeffnen(datei, false)) {
+    case Dateisystem::Oeffnung::offen:
+        break;
+    case Dateisystem::Oeffnung::fehlt:
         return {};
-    Verlauf fehlschlag;
-    fehlschlag.lesefehler = true;
-    if (fehler || status.type() != std::filesystem::file_type::regular)
+    case Dateisystem::Oeffnung::keine_datei:
+    case Dateisystem::Oeffnung::verweigert: {
+        Verlauf fehlschlag;
+        fehlschlag.lesefehler = true;
         return fehlschlag;
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein)
-        return fehlschlag;
+    }
+    }
 
-    // read() turns a failing read into the bad bit instead of an exception.
     Verlaufsleser leser;
-    if (const auto groesse = std::filesystem::file_size(datei, fehler); !fehler)
-        leser.erwarten(groesse);
+    if (const auto groesse = dateien.groesse(offen.griff()))
+        leser.erwarten(*groesse);
     std::string puffer(std::size_t{1} << 16, '\0');
-    while (true) {
-        ein.read(puffer.data(), static_cast<std::streamsize>(puffer.size()));
-        const auto gelesen = static_cast<std::size_t>(ein.gcount());
-        if (gelesen > 0)
-            leser.lesen(std::string_view(puffer.data(), gelesen));
-        if (!ein)
+    std::uint64_t pos = 0;
+    bool lesefehler = false;
+    for (;;) {
+        const auto gelesen = dateien.lesen(offen.griff(), pos, puffer.data(), puffer.size());
+        if (!gelesen) {
+            lesefehler = true;
             break;
+        }
+        if (*gelesen == 0)
+            break;
+        pos += *gelesen;
+        leser.lesen(std::string_view(puffer.data(), *gelesen));
     }
     Verlauf v = leser.ende();
-    v.lesefehler = ein.bad();
+    v.lesefehler = lesefehler;
     return v;
 }
 
@@ -349,7 +255,12 @@ std::string csv_feld(std::string_view text) {
 
 std::string verlauf_csv(std::span<const Titration> saetze) {
     std::string bytes(utf8_bom);
-    bytes += "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;Ergebnis\r\n";
+    bytes += "Datum;Uhrzeit";
+    for (const std::string_view schluessel : logschluessel::alle) {
+        bytes += ';';
+        bytes += schluessel;
+    }
+    bytes += "\r\n";
     for (const Titration& t : saetze) {
         bytes += csv_feld(datum_text(t.zeitpunkt));
         for (const std::string& feld :

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/inizeilen.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +59,7 @@ struct Titration {
 enum class Schaden {
     kein_datum,       // the section name is no date and time
     abgebrochen,      // the file ends inside one of its values, without a line break: a torn write
-    schluessel_fehlt, // one of "Einwaage", "Normalität", "Titriermenge", "Ergebnis" is missing
+    schluessel_fehlt, // one of the four keys of a record (calc/protokoll.h) is missing
     keine_zahl,       // one of the four values is no number (or beyond the range of a double)
 };
 
@@ -81,14 +83,15 @@ struct Verlauf {
 // Turns the bytes of a log into a history piece by piece, so a file of any size is read with
 // one small buffer. The pieces may split lines, line endings and the byte-order mark anywhere.
 //
-// How a log is read: a line "[name]" opens a section and every section is one record; an entry
-// is "key=value", keys compared without regard to case and both sides without surrounding
-// blanks, the first of two equal keys counts; comment lines (";"), lines without "=", unknown
-// keys and lines before the first section are passed over. The byte-order mark of a file saved
-// as UTF-8 is passed over; a line that is valid UTF-8 is read as UTF-8, any other as
-// Windows-1252, the program's own code page. So a log saved by an editor as UTF-8, with or
-// without the mark, and then written on by the program reads right line by line. Two sections
-// of the same name are two records.
+// How a log is read: its lines are those of any profile file (settings/inizeilen.h). A line
+// "[name]" opens a section and every section is one record; an entry is "key=value", keys
+// compared without regard to case and both sides without surrounding blanks, the first of two
+// equal keys counts; comment lines (";"), lines without "=", unknown keys and lines before the
+// first section are passed over. The byte-order mark of a file saved as UTF-8 is passed over; a
+// name that is valid UTF-8 is read as UTF-8, any other as Windows-1252, the program's own code
+// page. So a log saved by an editor as UTF-8, with or without the mark, and then written on by
+// the program reads right line by line. Two sections of the same name are two records. A line
+// longer than Zeilenleser::laengste_zeile counts with its beginning only.
 class Verlaufsleser {
 public:
     // Room for the records of a log of this many bytes, so the list is not moved while it
@@ -96,14 +99,15 @@ public:
     void erwarten(std::uintmax_t bytes);
     void lesen(std::string_view stueck);
     // Ends the input (a last line without a line break included) and hands over the history.
+    // Called once.
     Verlauf ende();
 
 private:
-    void zeile_verarbeiten(std::string_view zeile, bool mit_zeilenende);
+    void zeilen_verarbeiten();
+    void zeile_verarbeiten(const Zeilenleser::Zeile& zeile);
     void satz_abschliessen();
 
-    std::string m_rest; // an unfinished line, or the first bytes while the mark is undecided
-    bool m_anfang = true;
+    Zeilenleser m_zeilen;
     std::size_t m_zeile = 0;
 
     // The section being read.

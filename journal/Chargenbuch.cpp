@@ -1,19 +1,18 @@
 #include "journal/Chargenbuch.h"
 
 #include "calc/titration.h"
+#include "pfade/pfadtext.h"
+#include "settings/Dateisystem.h"
+#include "settings/dateizugriff.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <system_error>
-
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -67,14 +66,46 @@ QString neuer_verbindungsname() {
     return QStringLiteral("chargenbuch-%1").arg(++zaehler);
 }
 
-QString pfadtext(const fs::path& pfad) {
-    return QString::fromStdString(pfad.string());
+// The file as SQLite opens it: a "file:" URI whose path is the path's own bytes (on Windows its
+// UTF-8, which SQLite takes there), every byte but a letter, a digit and "-._~/:" written as
+// %XX. SQLite turns each %XX back into its byte, so a folder whose name is no text (Latin-1
+// bytes on Linux) names this file, and its -wal and -shm files beside it, as the file system
+// spells it.
+QString sqlite_uri(const fs::path& datei, QLatin1StringView parameter = {}) {
+#ifdef _WIN32
+    // file:///C:/Ordner/chargen.db, file:////server/freigabe/chargen.db
+    const std::u8string text = datei.generic_u8string();
+    const std::string bytes(text.begin(), text.end());
+    const char* anfang = !datei.is_absolute()     ? "file:"
+                         : bytes.starts_with('/') ? "file://"
+                                                  : "file:///";
+#else
+    const std::string& bytes = datei.native();
+    const char* anfang = datei.is_absolute() ? "file://" : "file:";
+#endif
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray uri(anfang);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+            std::string_view("-._~/:").find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[b >> 4];
+            uri += hex[b & 15];
+        }
+    }
+    if (!parameter.isEmpty())
+        uri += '?' + QByteArray(parameter.data(), parameter.size());
+    return QString::fromLatin1(uri);
 }
 
-// A file or folder without any write bit counts as read-only, also for root.
-bool ohne_schreibrecht(const fs::path& pfad) {
-    struct stat st {};
-    return ::stat(pfad.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+// A file or folder the real user may not change counts as read-only, and so does one without
+// any write permission, also for an administrator whom the system would let write.
+bool schreibgeschuetzt(const fs::path& pfad) {
+    Dateisystem& dateien = dateisystem();
+    return dateien.art(pfad) != Dateisystem::Art::fehlt && !dateien.darf_schreiben(pfad);
 }
 
 // Sets up a read-only connection. A WAL file needs its shared-memory file beside it; in a
@@ -82,17 +113,31 @@ bool ohne_schreibrecht(const fs::path& pfad) {
 // opened as immutable, which needs neither.
 void lesend_verbinden(QSqlDatabase& db, const fs::path& datei,
                       std::chrono::milliseconds wartezeit) {
-    std::error_code ec;
-    QString optionen =
-        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(wartezeit.count());
-    if (ohne_schreibrecht(datei.parent_path()) && !fs::exists(datei.string() + "-wal", ec)) {
-        db.setDatabaseName(QUrl::fromLocalFile(pfadtext(datei)).toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?immutable=1"));
-        optionen += QStringLiteral(";QSQLITE_OPEN_URI");
-    } else {
-        db.setDatabaseName(pfadtext(datei));
+    fs::path wal = datei;
+    wal += "-wal";
+    const bool unveraenderlich =
+        schreibgeschuetzt(datei.parent_path()) && dateisystem().art(wal) == Dateisystem::Art::fehlt;
+    db.setDatabaseName(sqlite_uri(datei, unveraenderlich ? QLatin1StringView("immutable=1")
+                                                         : QLatin1StringView()));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+            .arg(wartezeit.count()));
+}
+
+// Whether the first bytes of an open file are SQLite's header; nothing when they cannot be read.
+std::optional<bool> sqlite_kopf(Dateisystem& dateien, Dateisystem::Griff griff) {
+    static constexpr char kopf[] = "SQLite format 3"; // with its closing zero byte
+    char gelesen[sizeof kopf] = {};
+    std::size_t n = 0;
+    while (n < sizeof gelesen) {
+        const auto stueck = dateien.lesen(griff, n, gelesen + n, sizeof gelesen - n);
+        if (!stueck)
+            return std::nullopt;
+        if (*stueck == 0)
+            return false;
+        n += *stueck;
     }
-    db.setConnectOptions(optionen);
+    return std::equal(std::begin(kopf), std::end(kopf), std::begin(gelesen));
 }
 
 // SQLite's primary result code of a failed statement.
@@ -144,17 +189,13 @@ Chargenbuch::Chargenbuch(const fs::path& ordner, std::chrono::milliseconds warte
     : m_datei(ordner / dateiname)
     , m_verbindung(neuer_verbindungsname())
     , m_wartezeit(wartezeit) {
-    std::error_code ec;
-    if (!fs::is_directory(ordner, ec)) {
-        fs::create_directories(ordner, ec);
-        if (ec) {
-            m_zustandsmeldung =
-                QStringLiteral("Der Ordner '%1' für das Chargenbuch kann nicht angelegt werden.")
-                    .arg(pfadtext(ordner));
-            return;
-        }
+    if (!ordner_anlegen(dateisystem(), ordner)) {
+        m_zustandsmeldung =
+            QStringLiteral("Der Ordner '%1' für das Chargenbuch kann nicht angelegt werden.")
+                .arg(pfadtext(ordner));
+        return;
     }
-    m_nur_lesen = ohne_schreibrecht(ordner) || ohne_schreibrecht(m_datei);
+    m_nur_lesen = schreibgeschuetzt(ordner) || schreibgeschuetzt(m_datei);
     if (!pruefen())
         return;
     m_offen = oeffnen();
@@ -184,30 +225,34 @@ bool Chargenbuch::pruefen() {
                        "Sie bleibt unverändert; das Chargenbuch kann nicht benutzt werden, bis "
                        "die Datei ersetzt oder entfernt ist.")
             .arg(pfadtext(m_datei));
-    std::error_code ec;
-    const fs::file_status status = fs::status(m_datei, ec);
-    if (!fs::exists(status))
+    const QString unlesbar =
+        QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfadtext(m_datei));
+    Dateisystem& dateien = dateisystem();
+    OffeneDatei offen(dateien);
+    switch (offen.oeffnen(m_datei, false)) {
+    case Dateisystem::Oeffnung::fehlt:
         return true;
-    if (!fs::is_regular_file(status)) {
+    case Dateisystem::Oeffnung::keine_datei:
+        m_zustandsmeldung = fremd;
+        return false;
+    case Dateisystem::Oeffnung::verweigert:
+        m_zustandsmeldung = unlesbar;
+        return false;
+    case Dateisystem::Oeffnung::offen:
+        break;
+    }
+    const auto groesse = dateien.groesse(offen.griff());
+    const auto kopf = groesse && *groesse >= 100 ? sqlite_kopf(dateien, offen.griff())
+                                                 : std::optional<bool>(false);
+    if (!groesse || !kopf) {
+        m_zustandsmeldung = unlesbar;
+        return false;
+    }
+    if (*groesse > 0 && !*kopf) {
         m_zustandsmeldung = fremd;
         return false;
     }
-    const auto groesse = fs::file_size(m_datei, ec);
-    if (ec) {
-        m_zustandsmeldung =
-            QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfadtext(m_datei));
-        return false;
-    }
-    if (groesse > 0) {
-        static constexpr char kopf[] = "SQLite format 3";
-        char gelesen[sizeof kopf] = {};
-        std::ifstream ein(m_datei, std::ios::binary);
-        if (groesse < 100 || !ein.read(gelesen, sizeof gelesen) ||
-            !std::equal(std::begin(kopf), std::end(kopf), std::begin(gelesen))) {
-            m_zustandsmeldung = fremd;
-            return false;
-        }
-    }
+    offen.schliessen();
 
     const QString name = m_verbindung + QStringLiteral("-pruefung");
     bool gut = false;
@@ -271,8 +316,7 @@ bool Chargenbuch::oeffnen() {
                                            "geöffnet werden.");
         return false;
     }
-    std::error_code ec;
-    const bool neu = !fs::exists(m_datei, ec);
+    const bool neu = dateisystem().art(m_datei) == Dateisystem::Art::fehlt;
     if (neu && m_nur_lesen) {
         m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht angelegt werden: "
                                            "der Ordner ist schreibgeschützt.")
@@ -282,8 +326,9 @@ bool Chargenbuch::oeffnen() {
     if (m_nur_lesen) {
         lesend_verbinden(db, m_datei, m_wartezeit);
     } else {
-        db.setDatabaseName(pfadtext(m_datei));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_wartezeit.count()));
+        db.setDatabaseName(sqlite_uri(m_datei));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_wartezeit.count()));
     }
     if (!db.open()) {
         m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")

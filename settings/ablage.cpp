@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* programmname = "karvolen";
-constexpr const char* einstellungsdatei = "system.ini";
 
 std::string variable(const char* name) {
     const char* wert = std::getenv(name);
@@ -105,7 +104,7 @@ Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervari
     }
 
     const fs::path mitgeliefert = ordner.parent_path() / "share" / programmname;
-    if (ordner.filename() != "bin" || !Datei_check(mitgeliefert / einstellungsdatei)) {
+    if (ordner.filename() != "bin" || !Datei_check(systemdatei(mitgeliefert))) {
         ergebnis.fehler = Ablagefehler::systemdatei_fehlt;
         return ergebnis;
     }
@@ -116,7 +115,7 @@ Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervari
         return ergebnis;
     }
     ergebnis.ablage = Ablage{true, konfiguration / programmname, daten / programmname, mitgeliefert,
-                             mitgeliefert / einstellungsdatei};
+                             systemdatei(mitgeliefert)};
     return ergebnis;
 }
 
@@ -143,7 +142,7 @@ std::string ablagefehler_text(const Ablageergebnis& ergebnis) {
     case Ablagefehler::keiner:
         return {};
     case Ablagefehler::systemdatei_fehlt:
-        return "Die Datei 'system.ini' fehlt !";
+        return std::string("Die Datei '") + systemini::datei + "' fehlt !";
     case Ablagefehler::kein_heimordner:
         return "Der Ordner für die eigenen Einstellungen ist unbekannt: HOME ist nicht gesetzt !";
     case Ablagefehler::nicht_anlegbar:

@@ -23,7 +23,7 @@ std::string position_lesen(const Profilauszug& systemini, Frage frage) {
 } // namespace
 
 std::filesystem::path systemdatei(const std::filesystem::path& verzeichnis) {
-    return verzeichnis / "system.ini";
+    return verzeichnis / systemini::datei;
 }
 
 Profilauszug systemini_lesen(const std::filesystem::path& verzeichnis) {

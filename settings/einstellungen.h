@@ -11,8 +11,9 @@
 // set, and loading and saving the store. Every other part of the program asks here.
 
 namespace systemini {
-inline constexpr const char* setup = "Setup";     // glycerindichte, gesamtmasse
-inline constexpr const char* fenster = "Fenster"; // top, left
+inline constexpr const char* datei = "system.ini"; // the file's name
+inline constexpr const char* setup = "Setup";      // glycerindichte, gesamtmasse
+inline constexpr const char* fenster = "Fenster";  // top, left
 inline constexpr const char* glycerindichte = "glycerindichte";
 inline constexpr const char* gesamtmasse = "gesamtmasse";
 inline constexpr const char* top = "top";

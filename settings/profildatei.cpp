@@ -2,113 +2,29 @@
 
 #include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
+#include "settings/inizeilen.h"
 #include "settings/zeichensatz.h"
 
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 constexpr std::string_view zeilenende = "\r\n";
 
-// Pieces in which files are read, and the longest line the reader keeps whole: a longer line
-// (no profile file has one) counts with its beginning only, so that memory does not grow with a
-// file that has no line breaks.
+// The pieces in which files are read.
 constexpr std::size_t stueckgroesse = std::size_t{1} << 16;
-constexpr std::size_t laengste_zeile = std::size_t{1} << 20;
 
 // How far back from the end of a log an append looks for the last section.
 constexpr std::uint64_t schwanz_reichweite = std::uint64_t{1} << 20;
 
-// ---- Text form ---------------------------------------------------------------------------------
-
-enum class Kodierung { cp1252, utf8, fremd };
-
-// The text form, from the first bytes of a file (at least four, or all of a shorter file).
-// UTF-16 and UTF-32 are recognised by their byte-order mark, which the editors that write them
-// put in front. Without one a file is read as Windows-1252: a guess from zero bytes could take
-// a file the program wrote itself for UTF-16 after the next write.
-Kodierung kodierung_von(std::string_view anfang) {
-    if (anfang.starts_with(utf8_bom))
-        return Kodierung::utf8;
-    if (anfang.starts_with("\xFF\xFE") || anfang.starts_with("\xFE\xFF") ||
-        anfang.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
-        return Kodierung::fremd;
-    return Kodierung::cp1252;
-}
-
 std::string kodieren(std::string_view text, bool utf8) {
     return utf8 ? std::string(text) : utf8_zu_cp1252(text);
-}
-
-// ---- Lines
-// ---------------------------------------------------------------------------------------
-
-std::string_view ohne_leerzeichen(std::string_view s) {
-    const auto anfang = s.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos)
-        return {};
-    return s.substr(anfang, s.find_last_not_of(" \t") - anfang + 1);
-}
-
-// Case folding of Windows-1252 letters; in a UTF-8 file this folds the ASCII letters, which is
-// all the program's names need.
-unsigned char klein(unsigned char c, bool utf8) {
-    if (c >= 'A' && c <= 'Z')
-        return c + 0x20;
-    if (utf8)
-        return c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 0x20;
-    switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-        return c + 0x10;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
-bool gleich_ohne_case(std::string_view a, std::string_view b, bool utf8) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (klein(static_cast<unsigned char>(a[i]), utf8) !=
-            klein(static_cast<unsigned char>(b[i]), utf8))
-            return false;
-    }
-    return true;
-}
-
-// The name of a section header line, or nothing for any other line.
-std::optional<std::string_view> abschnittsname(std::string_view zeile) {
-    zeile = ohne_leerzeichen(zeile);
-    if (!zeile.starts_with('['))
-        return std::nullopt;
-    zeile.remove_prefix(1);
-    return ohne_leerzeichen(zeile.substr(0, zeile.find(']')));
-}
-
-struct Eintrag {
-    std::string_view schluessel;
-    std::string_view wert;
-};
-
-// Key and value of an entry line, or nothing for a line without "=" and for comment lines.
-std::optional<Eintrag> eintrag(std::string_view zeile) {
-    const std::size_t gleich = zeile.find('=');
-    if (gleich == std::string_view::npos || ohne_leerzeichen(zeile).starts_with(';'))
-        return std::nullopt;
-    return Eintrag{ohne_leerzeichen(zeile.substr(0, gleich)),
-                   ohne_leerzeichen(zeile.substr(gleich + 1))};
 }
 
 std::string ohne_zeilenumbruch(std::string_view text) {
@@ -120,63 +36,38 @@ std::string ohne_zeilenumbruch(std::string_view text) {
 
 // ---- Reading a file line by line ----------------------------------------------------------------
 
-// Reads an open file from the start in pieces and hands out its lines without their endings
-// ("\r\n" or "\n"; a last line may have none).
-class Zeilenleser {
+// The lines of an open file, read from its start in pieces through the file layer.
+class Dateizeilen {
 public:
-    Zeilenleser(Dateisystem& dateien, Dateisystem::Griff griff)
+    Dateizeilen(Dateisystem& dateien, Dateisystem::Griff griff)
         : m_fs(dateien)
-        , m_griff(griff) {}
+        , m_griff(griff)
+        , m_stueck(stueckgroesse, '\0') {}
 
-    // The first bytes of the file (at least n, or the whole of a shorter file), nothing on a read
-    // error. They stay to be handed out as lines; ueberspringen drops some of them.
-    std::optional<std::string_view> anfang(std::size_t n) {
-        while (m_puffer.size() < n && !m_am_ende) {
+    // The text form of the file, nothing on a read error.
+    std::optional<Textform> textform() {
+        while (!m_leser.anfang_bekannt()) {
             if (!nachladen())
                 return std::nullopt;
         }
-        return std::string_view(m_puffer).substr(0, n);
+        return m_leser.textform();
     }
-    void ueberspringen(std::size_t n) { m_pos = m_suche = n; }
 
     // The next line; false at the end of the file or on a read error (then fehler()).
     bool naechste(std::string_view& zeile) {
-        for (;;) {
-            const std::size_t lf = m_puffer.find('\n', m_suche);
-            if (lf != std::string::npos) {
-                zeile = zeile_bis(lf);
-                m_pos = m_suche = lf + 1;
-                return true;
-            }
-            if (m_am_ende) {
-                if (m_pos >= m_puffer.size())
-                    return false;
-                zeile = zeile_bis(m_puffer.size());
-                m_pos = m_suche = m_puffer.size();
-                return true;
-            }
-            m_puffer.erase(0, m_pos);
-            m_pos = 0;
-            m_suche = m_puffer.size();
-            if (!nachladen())
+        Zeilenleser::Zeile z;
+        while (!m_leser.naechste(z)) {
+            if (m_am_ende || !nachladen())
                 return false;
         }
+        zeile = z.inhalt;
+        return true;
     }
 
     bool fehler() const { return m_fehler; }
 
 private:
-    std::string_view zeile_bis(std::size_t lf) const {
-        std::string_view z(m_puffer.data() + m_pos, lf - m_pos);
-        if (lf < m_puffer.size() && z.ends_with('\r'))
-            z.remove_suffix(1);
-        return z;
-    }
-
-    // Appends the next piece of the file to the buffer. Of a line longer than laengste_zeile
-    // only the beginning is kept: the rest up to its line break is read and dropped.
     bool nachladen() {
-        m_stueck.resize(stueckgroesse);
         const auto n = m_fs.lesen(m_griff, m_dateipos, m_stueck.data(), m_stueck.size());
         if (!n) {
             m_fehler = true;
@@ -185,37 +76,20 @@ private:
         m_dateipos += *n;
         if (*n == 0) {
             m_am_ende = true;
-            return true;
-        }
-        std::string_view stueck(m_stueck.data(), *n);
-        if (m_ueberspringen) {
-            const std::size_t lf = stueck.find('\n');
-            if (lf == std::string_view::npos)
-                return true;
-            stueck.remove_prefix(lf);
-            m_ueberspringen = false;
-        }
-        m_puffer += stueck;
-        // Up to m_suche the line is known to have no break.
-        if (m_puffer.size() - m_pos > laengste_zeile &&
-            m_puffer.find('\n', m_suche) == std::string::npos) {
-            m_puffer.resize(m_pos + laengste_zeile);
-            m_suche = m_puffer.size();
-            m_ueberspringen = true;
+            m_leser.beenden();
+        } else {
+            m_leser.zufuehren(std::string_view(m_stueck.data(), *n));
         }
         return true;
     }
 
     Dateisystem& m_fs;
     Dateisystem::Griff m_griff;
+    Zeilenleser m_leser;
     std::string m_stueck; // the piece read last
-    std::string m_puffer;
-    std::size_t m_pos = 0;   // the start of the next line in m_puffer
-    std::size_t m_suche = 0; // where the search for its end goes on
     std::uint64_t m_dateipos = 0;
     bool m_am_ende = false;
     bool m_fehler = false;
-    bool m_ueberspringen = false;
 };
 
 Dateizustand zustand_von(Dateisystem::Oeffnung oeffnung) {
@@ -247,21 +121,14 @@ Fund suchen(const fs::path& datei, const std::string_view* abschnitt, std::strin
     if (oeffnung != Dateisystem::Oeffnung::offen)
         return {zustand_von(oeffnung), std::nullopt, false};
 
-    Zeilenleser leser(dateien, offen.griff());
-    const auto kopf = leser.anfang(4);
-    if (!kopf)
+    Dateizeilen leser(dateien, offen.griff());
+    const auto textform = leser.textform();
+    if (!textform)
         return {Dateizustand::nicht_lesbar, std::nullopt, false};
-    Fund fund;
-    switch (kodierung_von(*kopf)) {
-    case Kodierung::fremd:
+    if (*textform == Textform::fremd)
         return {Dateizustand::kein_profil, std::nullopt, false};
-    case Kodierung::utf8:
-        fund.utf8 = true;
-        leser.ueberspringen(utf8_bom.size());
-        break;
-    case Kodierung::cp1252:
-        break;
-    }
+    Fund fund;
+    fund.utf8 = *textform == Textform::utf8;
 
     const std::string name =
         abschnitt ? kodieren(ohne_leerzeichen(*abschnitt), fund.utf8) : std::string();
@@ -274,13 +141,13 @@ Fund suchen(const fs::path& datei, const std::string_view* abschnitt, std::strin
         if (const auto n = abschnittsname(zeile)) {
             if (im_abschnitt)
                 break; // only the first section of the name counts
-            im_abschnitt = gleich_ohne_case(*n, name, fund.utf8);
+            im_abschnitt = namen_gleich(*n, name, fund.utf8);
             continue;
         }
         if (!im_abschnitt)
             continue;
-        if (const auto e = eintrag(zeile);
-            e && gleich_ohne_case(e->schluessel, gesucht, fund.utf8)) {
+        if (const auto e = inieintrag(zeile);
+            e && namen_gleich(e->schluessel, gesucht, fund.utf8)) {
             fund.wert = std::string(e->wert);
             return fund;
         }
@@ -342,31 +209,29 @@ long long als_zahl(const std::optional<std::string>& wert, long long vorgabe) {
 // ---- A file held in memory for a change
 // ----------------------------------------------------------
 
-struct Zeile {
-    std::string_view inhalt; // without the line ending
-    std::string_view ende;   // "\r\n", "\n" or "" for a last line without one
-};
+using Zeile = Zeilenleser::Zeile;
 
 // The lines of a file, each kept with its own ending so it can be written back as it was. The
-// lines point into the bytes they were split from, or into texts the profile holds itself.
+// lines point into the bytes they were split from, or into texts the profile holds itself. A
+// UTF-8 byte-order mark at the start of the bytes is written back in front of them.
 class Profil {
 public:
     Profil(std::string_view bytes, bool utf8)
         : m_utf8(utf8) {
-        while (!bytes.empty()) {
-            const std::size_t lf = bytes.find('\n');
-            Zeile z;
-            if (lf == std::string_view::npos) {
-                z.inhalt = bytes;
-                bytes = {};
-            } else {
-                const bool cr = lf > 0 && bytes[lf - 1] == '\r';
-                z.inhalt = bytes.substr(0, cr ? lf - 1 : lf);
-                z.ende = bytes.substr(cr ? lf - 1 : lf, cr ? 2 : 1);
-                bytes.remove_prefix(lf + 1);
-            }
+        Zeilenleser leser(Zeilenleser::unbegrenzt);
+        leser.zufuehren(bytes);
+        leser.beenden();
+        const std::less<const char*> vor;
+        Zeile z;
+        while (leser.naechste(z)) {
+            // The reader hands out the lines where they lie, apart from a file of fewer bytes
+            // than it needs to know the text form: those it has copied.
+            const char* anfang = z.inhalt.data();
+            if (vor(anfang, bytes.data()) || vor(bytes.data() + bytes.size(), anfang))
+                z.inhalt = behalten(std::string(z.inhalt));
             m_zeilen.push_back(z);
         }
+        m_bom = leser.textform() == Textform::utf8;
     }
 
     void setzen(std::string_view abschnitt, const Eintraege& eintraege);
@@ -376,7 +241,9 @@ public:
         for (const Zeile& z : m_zeilen)
             laenge += z.inhalt.size() + z.ende.size();
         std::string ergebnis;
-        ergebnis.reserve(laenge);
+        ergebnis.reserve(laenge + utf8_bom.size());
+        if (m_bom)
+            ergebnis += utf8_bom;
         for (const Zeile& z : m_zeilen) {
             ergebnis += z.inhalt;
             ergebnis += z.ende;
@@ -398,7 +265,7 @@ private:
     std::optional<Bereich> abschnitt_finden(std::string_view name) const {
         for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
             const auto n = abschnittsname(m_zeilen[i].inhalt);
-            if (n && gleich_ohne_case(*n, name, m_utf8)) {
+            if (n && namen_gleich(*n, name, m_utf8)) {
                 std::size_t ende = i + 1;
                 while (ende < m_zeilen.size() && !abschnittsname(m_zeilen[ende].inhalt))
                     ++ende;
@@ -411,8 +278,8 @@ private:
     std::optional<std::size_t> schluessel_finden(Bereich b, std::string_view name) const {
         const std::string_view gesucht = ohne_leerzeichen(name);
         for (std::size_t i = b.kopf + 1; i < b.ende; ++i) {
-            const auto e = eintrag(m_zeilen[i].inhalt);
-            if (e && gleich_ohne_case(e->schluessel, gesucht, m_utf8))
+            const auto e = inieintrag(m_zeilen[i].inhalt);
+            if (e && namen_gleich(e->schluessel, gesucht, m_utf8))
                 return i;
         }
         return std::nullopt;
@@ -425,6 +292,7 @@ private:
     }
 
     bool m_utf8;
+    bool m_bom = false;
     std::vector<Zeile> m_zeilen;
     std::deque<std::string> m_texte; // a deque: its elements stay where they are
 };
@@ -622,23 +490,17 @@ Profilauszug::Profilauszug(const fs::path& datei, std::initializer_list<Frage> f
         m_zustand = zustand_von(oeffnung);
         return;
     }
-    Zeilenleser leser(dateien, offen.griff());
-    const auto kopf = leser.anfang(4);
-    if (!kopf) {
+    Dateizeilen leser(dateien, offen.griff());
+    const auto textform = leser.textform();
+    if (!textform) {
         m_zustand = Dateizustand::nicht_lesbar;
         return;
     }
-    switch (kodierung_von(*kopf)) {
-    case Kodierung::fremd:
+    if (*textform == Textform::fremd) {
         m_zustand = Dateizustand::kein_profil;
         return;
-    case Kodierung::utf8:
-        m_utf8 = true;
-        leser.ueberspringen(utf8_bom.size());
-        break;
-    case Kodierung::cp1252:
-        break;
     }
+    m_utf8 = *textform == Textform::utf8;
 
     // The asked names in the file's encoding; a section counts in its first occurrence only.
     struct Gesucht {
@@ -661,11 +523,11 @@ Profilauszug::Profilauszug(const fs::path& datei, std::initializer_list<Frage> f
         if (const auto n = abschnittsname(zeile)) {
             aktuell = nullptr;
             for (const Gesucht& g : gesucht) {
-                if (!gleich_ohne_case(*n, g.abschnitt, m_utf8))
+                if (!namen_gleich(*n, g.abschnitt, m_utf8))
                     continue;
                 const bool schon =
                     std::any_of(gesehen.begin(), gesehen.end(), [&](const std::string& name) {
-                        return gleich_ohne_case(name, g.abschnitt, m_utf8);
+                        return namen_gleich(name, g.abschnitt, m_utf8);
                     });
                 if (!schon) {
                     gesehen.push_back(g.abschnitt);
@@ -675,12 +537,12 @@ Profilauszug::Profilauszug(const fs::path& datei, std::initializer_list<Frage> f
             }
             continue;
         }
-        const auto e = aktuell ? eintrag(zeile) : std::nullopt;
+        const auto e = aktuell ? inieintrag(zeile) : std::nullopt;
         if (!e)
             continue;
         for (std::size_t i = 0; i < gesucht.size(); ++i) {
-            if (!m_werte[i] && gleich_ohne_case(gesucht[i].abschnitt, *aktuell, m_utf8) &&
-                gleich_ohne_case(e->schluessel, gesucht[i].schluessel, m_utf8))
+            if (!m_werte[i] && namen_gleich(gesucht[i].abschnitt, *aktuell, m_utf8) &&
+                namen_gleich(e->schluessel, gesucht[i].schluessel, m_utf8))
                 m_werte[i] = std::string(e->wert);
         }
     }
@@ -719,7 +581,7 @@ bool profil_schreiben(const fs::path& datei, std::string_view abschnitt,
         if (alt.oeffnen(ziel, false) != Dateisystem::Oeffnung::offen)
             return false;
         auto inhalt = ganz_lesen(dateien, alt.griff());
-        if (!inhalt || kodierung_von(std::string_view(*inhalt).substr(0, 4)) == Kodierung::fremd)
+        if (!inhalt || textform_von(std::string_view(*inhalt).substr(0, 4)) == Textform::fremd)
             return false;
         bytes = std::move(*inhalt);
         vorhanden = true;
@@ -729,11 +591,9 @@ bool profil_schreiben(const fs::path& datei, std::string_view abschnitt,
         return false;
     }
 
-    const bool utf8 = bytes.starts_with(utf8_bom);
-    const std::string_view bom = utf8 ? utf8_bom : std::string_view();
-    Profil profil(std::string_view(bytes).substr(bom.size()), utf8);
+    Profil profil(bytes, bytes.starts_with(utf8_bom));
     profil.setzen(abschnitt, eintraege);
-    const std::string neu = std::string(bom) + profil.bytes();
+    const std::string neu = profil.bytes();
     return atomar_ersetzen(dateien, ziel, vorhanden,
                            [&neu](Ausgabe& ausgabe) { return ausgabe.schreiben(neu); });
 }
@@ -771,10 +631,10 @@ bool profil_anhaengen(const fs::path& datei, std::string_view abschnitt,
     std::string anfang;
     if (!bytes_lesen(dateien, log.griff(), 0, std::min<std::uint64_t>(*groesse, 4), anfang))
         return false;
-    const Kodierung kodierung = kodierung_von(anfang);
-    if (kodierung == Kodierung::fremd)
+    const Textform textform = textform_von(anfang);
+    if (textform == Textform::fremd)
         return false; // never append to a file that could not be read as a profile file
-    const bool utf8 = kodierung == Kodierung::utf8;
+    const bool utf8 = textform == Textform::utf8;
     const auto schwanz = schwanz_lesen(dateien, log.griff(), *groesse, utf8 ? utf8_bom.size() : 0);
     if (!schwanz)
         return false;
@@ -786,7 +646,7 @@ bool profil_anhaengen(const fs::path& datei, std::string_view abschnitt,
         if (ist_abgebrochener_satz(schwanz->abschnitt, schluesselteile(eintraege, utf8))) {
             ende = *schwanz->kopf;
             letztes = '\n';
-        } else if (gleich_ohne_case(
+        } else if (namen_gleich(
                        *abschnittsname(schwanz->abschnitt.substr(0, schwanz->abschnitt.find('\n'))),
                        ohne_leerzeichen(name), utf8)) {
             // The same second as the last record: its entries take the new values. This is

@@ -51,47 +51,67 @@ std::string cp1252_zu_utf8(std::string_view bytes) {
     return text;
 }
 
+std::optional<char32_t> utf8_zeichen(std::string_view text, std::size_t& pos) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    int folgebytes = 0;
+    char32_t z = 0;
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    } else if ((b & 0xE0) == 0xC0) {
+        folgebytes = 1;
+        z = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        folgebytes = 2;
+        z = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        folgebytes = 3;
+        z = b & 0x07;
+    } else {
+        ++pos;
+        return std::nullopt;
+    }
+    std::size_t j = pos + 1;
+    for (int n = 0; n < folgebytes; ++n, ++j) {
+        if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80)
+            break;
+        z = (z << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
+    }
+    constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
+    const bool ganz = j - pos == static_cast<std::size_t>(folgebytes) + 1;
+    pos = j;
+    if (!ganz || z < kleinster[folgebytes] || (z >= 0xD800 && z <= 0xDFFF) || z > 0x10FFFF)
+        return std::nullopt;
+    return z;
+}
+
+bool ist_utf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        // Most text is ASCII: that needs no decoding.
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (!utf8_zeichen(bytes, pos))
+            return false;
+    }
+    return true;
+}
+
+std::string utf8_oder_cp1252_zu_utf8(std::string_view bytes) {
+    return ist_utf8(bytes) ? std::string(bytes) : cp1252_zu_utf8(bytes);
+}
+
 std::string utf8_zu_cp1252(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int folgebytes = 0;
-        char32_t z = 0;
-        if (b < 0x80) {
-            z = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            folgebytes = 1;
-            z = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            folgebytes = 2;
-            z = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            folgebytes = 3;
-            z = b & 0x07;
-        } else {
-            bytes += '?';
-            ++i;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            bytes += text[pos++];
             continue;
         }
-        std::size_t j = i + 1;
-        for (int n = 0; n < folgebytes; ++n, ++j) {
-            if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80)
-                break;
-            z = (z << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-        }
-        // A character in more bytes than it needs (0xC0 0x8A for a line feed), a surrogate or a
-        // value beyond Unicode is no UTF-8 either.
-        constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
-        if (j - i != static_cast<std::size_t>(folgebytes) + 1 || z < kleinster[folgebytes] ||
-            (z >= 0xD800 && z <= 0xDFFF) || z > 0x10FFFF) {
-            bytes += '?';
-            i = j;
-            continue;
-        }
-        bytes += byte_von_zeichen(z);
-        i = j;
+        const auto z = utf8_zeichen(text, pos);
+        bytes += z ? byte_von_zeichen(*z) : '?';
     }
     return bytes;
 }

@@ -1,5 +1,8 @@
 #include "journal/Chargenbuch.h"
 
+#include "calc/titration.h"
+#include "tests/support/Fehlerdateisystem.h"
+#include "tests/support/Ordnernamen.h"
 #include "tests/support/Testordner.h"
 #include "tests/support/beispielcharge.h"
 
@@ -746,5 +749,84 @@ TEST(Verbindung, JedesBuchHatSeineEigene) {
     EXPECT_EQ(erstes.liste()->size(), 1u);
     EXPECT_EQ(zweites.liste()->size(), 0u);
 }
+
+// ---- the file layer and folders of any name ----------------------------------------------
+
+// The journal looks at its file through the program's file layer: a file that cannot be opened
+// or read there is named as unreadable, and left as it is.
+TEST(Dateischicht, UnlesbareDateiWirdGemeldetUndBleibt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    const std::string bytes = datei_bytes(datei);
+    for (const char* schritt : {"oeffnen", "lesen"}) {
+        SCOPED_TRACE(schritt);
+        Fehlerdateisystem dateien;
+        dateien.beim_ersten(schritt);
+        Chargenbuch buch(ordner.pfad());
+        EXPECT_FALSE(buch.offen());
+        EXPECT_EQ(buch.zustandsmeldung(),
+                  QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
+                      .arg(QString::fromStdString(datei.string())));
+    }
+    EXPECT_EQ(datei_bytes(datei), bytes);
+}
+
+// A folder that cannot be made: said so, with the folder's name.
+TEST(Dateischicht, OrdnerDerNichtAngelegtWerdenKann) {
+    Testordner ordner;
+    datei_schreiben(ordner / "belegt", "eine Datei, kein Ordner");
+    Chargenbuch buch(ordner / "belegt" / "karvolen");
+    EXPECT_FALSE(buch.offen());
+    EXPECT_EQ(buch.zustandsmeldung(),
+              QStringLiteral("Der Ordner '%1' für das Chargenbuch kann nicht angelegt werden.")
+                  .arg(QString::fromStdString((ordner / "belegt" / "karvolen").string())));
+}
+
+// A folder whose name is no valid UTF-8, or holds blanks and letters of other scripts: the
+// journal makes the folder, creates chargen.db there with its -wal file beside it, stores and
+// reads a batch, and opens the file for reading only once the folder is write-protected.
+class BuchImOrdner : public testing::TestWithParam<Ordnername> {};
+
+TEST_P(BuchImOrdner, LegtAnSpeichertUndLiest) {
+    Testordner basis;
+    const fs::path ordner = basis.pfad() / GetParam().ordner / "karvolen";
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    Charge c;
+    c.nummer = "2026-001";
+    c.datum = "2026-03-14";
+    c.oelquelle = "Ölmühle";
+    {
+        Chargenbuch buch(ordner);
+        ASSERT_TRUE(buch.schreibbar()) << buch.zustandsmeldung().toStdString();
+        EXPECT_EQ(buch.datei(), datei);
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        EXPECT_TRUE(fs::is_regular_file(datei));
+        EXPECT_TRUE(fs::is_regular_file(ordner / "chargen.db-wal"));
+    }
+    // Nothing beside the folder: every file of the journal is in it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(basis.pfad()), fs::directory_iterator()), 1);
+    {
+        Chargenbuch buch(ordner);
+        ASSERT_TRUE(buch.schreibbar()) << buch.zustandsmeldung().toStdString();
+        const auto gelesen = buch.laden(c.id);
+        ASSERT_TRUE(gelesen.has_value()) << buch.fehler().toStdString();
+        EXPECT_EQ(gelesen->nummer, "2026-001");
+        EXPECT_EQ(gelesen->oelquelle, "Ölmühle");
+        EXPECT_EQ(buch.liste()->size(), 1u);
+    }
+    schreibschutz(ordner);
+    {
+        Chargenbuch buch(ordner);
+        ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+        EXPECT_FALSE(buch.schreibbar());
+        EXPECT_NE(buch.zustandsmeldung().indexOf("schreibgeschützt"), -1);
+        ASSERT_TRUE(buch.liste().has_value());
+        EXPECT_EQ(buch.liste()->size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordner, BuchImOrdner, testing::ValuesIn(besondere_ordnernamen()),
+                         Zeilenname());
 
 } // namespace

@@ -35,22 +35,26 @@ const std::string log_alt = logsatz("06.12.2026 14:05:08", "5", "0,1", "1,5", "0
 struct Schreibart {
     const char* name;
     const char* datei;
-    std::string inhalt; // what the file holds before
-    bool haengt_an;     // writes at the end of the file instead of replacing it
+    std::string inhalt;  // what the file holds before
+    std::string nachher; // and after the write
+    bool haengt_an;      // writes at the end of the file instead of replacing it
     std::function<bool(const fs::path&)> schreiben;
 };
 
 const std::vector<Schreibart>& schreibarten() {
     static const std::vector<Schreibart> arten = {
-        {"Einstellung", "system.ini", einstellungen, false,
+        {"Einstellung", "system.ini", einstellungen,
+         "[Setup]\r\nglycerindichte=1260\r\n[Fenster]\r\ntop=2\r\n", false,
          [](const fs::path& p) {
              return profil_text_schreiben(p, "Fenster", "top", "2");
          }},
-        {"LogAnhaengen", "ffa.ini", log_alt, true,
+        {"LogAnhaengen", "ffa.ini", log_alt,
+         log_alt + logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82"), true,
          [](const fs::path& p) {
              return log_schreiben(p, "06.12.2026 14:05:09", "10", "0,1", "10", "2,82");
          }},
-        {"LogGleicheSekunde", "ffa.ini", log_alt, false,
+        {"LogGleicheSekunde", "ffa.ini", log_alt,
+         logsatz("06.12.2026 14:05:08", "10", "0,1", "10", "2,82"), false,
          [](const fs::path& p) {
              return log_schreiben(p, "06.12.2026 14:05:08", "10", "0,1", "10", "2,82");
          }},
@@ -71,12 +75,9 @@ std::set<std::string> namen(const fs::path& ordner) {
     return liste;
 }
 
-// What the write makes of the file when it is written directly, in a folder of its own.
-std::string erwartet(const Schreibart& art) {
-    Testordner vergleich;
-    datei_schreiben(vergleich / art.datei, art.inhalt);
-    EXPECT_TRUE(art.schreiben(vergleich / art.datei));
-    return datei_bytes(vergleich / art.datei);
+// What the write makes of the file.
+const std::string& erwartet(const Schreibart& art) {
+    return art.nachher;
 }
 
 // Runs f in a child process; its result is the child's.

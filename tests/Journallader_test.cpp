@@ -1,6 +1,9 @@
 #include "app/Journallader.h"
 
+#include "pfade/pfadtext.h"
+#include "tests/support/Ordnernamen.h"
 #include "tests/support/Testordner.h"
+#include "tests/support/Zeilenname.h"
 #include "windows/Journal.h"
 
 #include <gtest/gtest.h>
@@ -40,5 +43,32 @@ TEST(Journallader, LiegtNebenDemProgrammOderInstalliertUnterLib) {
         journalplugin_orte("/opt/karvolen/bin"),
         (std::vector<std::filesystem::path>{"/opt/karvolen/bin", "/opt/karvolen/lib/karvolen"}));
 }
+
+// The plugin in a folder whose name is no valid UTF-8, or holds blanks and letters of other
+// scripts: beside the program, and where an installed program keeps it (lib/karvolen beside
+// the folder bin).
+class LaderImOrdner : public testing::TestWithParam<Ordnername> {};
+
+TEST_P(LaderImOrdner, FindetUndLaedtDasPlugin) {
+    Testordner basis;
+    const std::filesystem::path praefix = basis.pfad() / GetParam().ordner;
+    const std::filesystem::path bin = praefix / "bin";
+    const std::filesystem::path lib = praefix / "lib" / "karvolen";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(lib);
+    const std::filesystem::path plugin = pfad_aus(journalplugin_name());
+    std::filesystem::copy_file(programmordner / plugin, lib / plugin);
+
+    QString fehler;
+    Journal* journal = journal_laden(journalplugin_orte(bin), fehler);
+    ASSERT_NE(journal, nullptr) << fehler.toStdString();
+
+    // Beside the program in the same folder: the copy there is the one found first.
+    std::filesystem::rename(lib / plugin, bin / plugin);
+    EXPECT_EQ(journal_laden({bin}, fehler), journal) << fehler.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordner, LaderImOrdner, testing::ValuesIn(besondere_ordnernamen()),
+                         Zeilenname());
 
 } // namespace

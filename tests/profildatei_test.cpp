@@ -257,40 +257,69 @@ TEST(Lesezustand, SagtWarumEineDateiNichtGelesenWurde) {
 // section of a name, the first entry of a key, names without regard to case and blanks, the
 // file's encoding, values cut to the room given.
 TEST_F(Profildatei, AuszugGibtJedemSchluesselWasSeinEinzelnesLesenGibt) {
-    const std::vector<std::string> dateien = {
-        beispiel,
-        "[SETUP]\r\n  GlycerinDichte  =   1260  \r\n[fenster]\r\nTop=2040\r\n",
-        // The second section of a name and the second entry of a key do not count.
-        "[Setup]\r\ngesamtmasse=1\r\ngesamtmasse=2\r\n[Fenster]\r\ntop=3\r\n"
-        "[Setup]\r\nglycerindichte=4\r\n[Fenster]\r\nleft=5\r\n",
-        // The keys asked for, in sections nobody asked for, first; comments, empty values.
-        "[Andere]\r\ntop=9\r\nglycerindichte=9\r\n[Fenster]\r\n; left=7\r\nleft=\r\n"
-        "top = -12x\r\n[ Setup ]\r\nglycerindichte=123456789012345678901234567890\r\n",
-        "\xEF\xBB\xBF[Setup]\r\nglycerindichte=1260\r\nK\xC3\xA4se=\xC3\xBC\r\n",
-        "[Setup]\nK\xE4se=Gr\xFC\xDF\x65\n[Fenster]\ntop=99999999999999999999\nleft=+8",
-        "",
-    };
     const std::vector<Profilauszug::Frage> fragen = {
         {"Setup", "glycerindichte"}, {"setup", "GESAMTMASSE"}, {"Fenster", "top"},
         {" Fenster ", "left"},       {"Setup", "K\xC3\xA4se"}, {"Fehlt", "top"}};
+    // A file and, for each question in turn, the text with room for 25 and for 3 (the default
+    // "vorgabe") and the number (the default 5).
+    struct Datei {
+        std::string bytes;
+        std::vector<std::string> texte, kurz;
+        std::vector<long long> zahlen;
+    };
+    const std::string v = "vorgabe";
+    const std::vector<Datei> dateien = {
+        {beispiel,
+         {"1260", "40000", "2040", "1920", v, v},
+         {"12", "40", "20", "19", "vo", "vo"},
+         {1260, 40000, 2040, 1920, 5, 5}},
+        {"[SETUP]\r\n  GlycerinDichte  =   1260  \r\n[fenster]\r\nTop=2040\r\n",
+         {"1260", v, "2040", v, v, v},
+         {"12", "vo", "20", "vo", "vo", "vo"},
+         {1260, 5, 2040, 5, 5, 5}},
+        // The second section of a name and the second entry of a key do not count.
+        {"[Setup]\r\ngesamtmasse=1\r\ngesamtmasse=2\r\n[Fenster]\r\ntop=3\r\n"
+         "[Setup]\r\nglycerindichte=4\r\n[Fenster]\r\nleft=5\r\n",
+         {v, "1", "3", v, v, v},
+         {"vo", "1", "3", "vo", "vo", "vo"},
+         {5, 1, 3, 5, 5, 5}},
+        // The keys asked for, in sections nobody asked for, first; comments, empty values.
+        {"[Andere]\r\ntop=9\r\nglycerindichte=9\r\n[Fenster]\r\n; left=7\r\nleft=\r\n"
+         "top = -12x\r\n[ Setup ]\r\nglycerindichte=123456789012345678901234567890\r\n",
+         {"123456789012345678901234", v, "-12x", "", v, v},
+         {"12", "vo", "-1", "", "vo", "vo"},
+         {LLONG_MAX, 5, -12, 5, 5, 5}},
+        {"\xEF\xBB\xBF[Setup]\r\nglycerindichte=1260\r\nK\xC3\xA4se=\xC3\xBC\r\n",
+         {"1260", v, v, v, "\xC3\xBC", v},
+         {"12", "vo", "vo", "vo", "\xC3\xBC", "vo"},
+         {1260, 5, 5, 5, 0, 5}},
+        {"[Setup]\nK\xE4se=Gr\xFC\xDF\x65\n[Fenster]\ntop=99999999999999999999\nleft=+8",
+         {v, v, "99999999999999999999", "+8", "Gr\xC3\xBC\xC3\x9F\x65", v},
+         {"vo", "vo", "99", "+8", "Gr", "vo"},
+         {5, 5, LLONG_MAX, 8, 0, 5}},
+        {"", {v, v, v, v, v, v}, {"vo", "vo", "vo", "vo", "vo", "vo"}, {5, 5, 5, 5, 5, 5}},
+    };
     for (std::size_t d = 0; d < dateien.size(); ++d) {
         SCOPED_TRACE(d);
-        datei_schreiben(datei, dateien[d]);
+        const Datei& f = dateien[d];
+        datei_schreiben(datei, f.bytes);
         const Profilauszug auszug(
             datei, {fragen[0], fragen[1], fragen[2], fragen[3], fragen[4], fragen[5]});
-        EXPECT_EQ(auszug.zustand(), profil_pruefen(datei));
+        EXPECT_EQ(auszug.zustand(), Dateizustand::lesbar);
+        EXPECT_EQ(profil_pruefen(datei), Dateizustand::lesbar);
         for (std::size_t i = 0; i < fragen.size(); ++i) {
             SCOPED_TRACE(i);
             const auto& [abschnitt, schluessel] = fragen[i];
-            for (std::size_t platz : {std::size_t{25}, std::size_t{3}}) {
-                EXPECT_EQ(auszug.text(i, "vorgabe", platz),
-                          profil_text_lesen(datei, abschnitt, schluessel, "vorgabe", platz));
-            }
-            EXPECT_EQ(auszug.zahl(i, 5), profil_zahl_lesen(datei, abschnitt, schluessel, 5));
+            EXPECT_EQ(auszug.text(i, "vorgabe", 25), f.texte[i]);
+            EXPECT_EQ(profil_text_lesen(datei, abschnitt, schluessel, "vorgabe", 25), f.texte[i]);
+            EXPECT_EQ(auszug.text(i, "vorgabe", 3), f.kurz[i]);
+            EXPECT_EQ(profil_text_lesen(datei, abschnitt, schluessel, "vorgabe", 3), f.kurz[i]);
+            EXPECT_EQ(auszug.zahl(i, 5), f.zahlen[i]);
+            EXPECT_EQ(profil_zahl_lesen(datei, abschnitt, schluessel, 5), f.zahlen[i]);
         }
     }
-    // Spot checks that the comparison above compares real values.
-    datei_schreiben(datei, dateien[2]);
+    // The questions in another order get their own answers.
+    datei_schreiben(datei, dateien[2].bytes);
     const Profilauszug auszug(datei, {fragen[1], fragen[2], fragen[3], fragen[0]});
     EXPECT_EQ(auszug.zahl(0, 5), 1);
     EXPECT_EQ(auszug.zahl(1, 5), 3);

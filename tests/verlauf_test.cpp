@@ -1,9 +1,9 @@
 #include "calc/verlauf.h"
 
 #include "calc/protokoll.h"
-#include "calc/titration.h"
-#include "numbers/zahlen.h"
+#include "tests/support/Fehlerdateisystem.h"
 #include "tests/support/Logsatz.h"
+#include "tests/support/Ordnernamen.h"
 #include "tests/support/Testordner.h"
 #include "tests/support/Zeilenname.h"
 
@@ -37,10 +37,19 @@ std::string zeitpunkt_von(const Titration& t) {
 
 // --- A log written by the log writer, as the titration windows write it --------------------
 
+// One calculation as the window logs it (the texts) and the values they stand for.
+struct Rechnung {
+    const char* einwaage;
+    const char* norm;
+    const char* menge;
+    const char* ergebnis;
+    double e, n, m, r;
+};
+
 struct Titrationsart {
     const char* name;
     const char* datei;
-    double (*berechnen)(double, double, double);
+    std::vector<Rechnung> rechnungen;
 };
 
 std::ostream& operator<<(std::ostream& os, const Titrationsart& a) {
@@ -50,27 +59,15 @@ std::ostream& operator<<(std::ostream& os, const Titrationsart& a) {
 class VerlaufAusDemLogschreiber : public testing::TestWithParam<Titrationsart> {};
 
 // 200 calculations, 11:13:29 apart, from the last minutes of a year over a leap day into
-// April. Masses typed with a point or a comma, as a user types them.
+// April, taking the art's calculations in turn.
 TEST_P(VerlaufAusDemLogschreiber, LiestJedenSatzMitZeitTextenUndWerten) {
     const Titrationsart& art = GetParam();
     Testordner ordner;
     const auto datei = ordner / art.datei;
 
-    struct Erwartet {
-        Zeitpunkt zeitpunkt;
-        std::string einwaage, norm, menge, ergebnis;
-        double e, n, m, r;
-    };
-    std::vector<Erwartet> erwartet;
+    std::vector<Zeitpunkt> zeitpunkte;
     sys_seconds zeit = sys_days{2023y / December / 31} + 23h + 58min;
     for (int i = 0; i < 200; ++i, zeit += 11h + 13min + 29s) {
-        const double e = 5 + (i * 37 % 200) / 10.0;
-        const double n = (i % 3 + 1) / 10.0;
-        const double m = 1 + (i * 13 % 90) / 4.0;
-        std::string getippt = zahl_anzeigen(e);
-        if (i % 2 == 0)
-            std::replace(getippt.begin(), getippt.end(), ',', '.');
-
         const auto tag = floor<days>(zeit);
         const year_month_day datum{tag};
         const hh_mm_ss uhr{zeit - tag};
@@ -80,29 +77,19 @@ TEST_P(VerlaufAusDemLogschreiber, LiestJedenSatzMitZeitTextenUndWerten) {
         char name[32];
         std::snprintf(name, sizeof name, "%02d.%02d.%04d %02d:%02d:%02d", zp.tag, zp.monat, zp.jahr,
                       zp.stunde, zp.minute, zp.sekunde);
-
-        const double r = art.berechnen(e, n, m);
-        Erwartet x{zp,
-                   punkt_zu_komma(getippt),
-                   zahl_anzeigen(n),
-                   zahl_anzeigen(m),
-                   zahl_anzeigen(r),
-                   e,
-                   n,
-                   m,
-                   r};
-        ASSERT_TRUE(log_schreiben(datei, name, x.einwaage, x.norm, x.menge, x.ergebnis));
-        erwartet.push_back(x);
+        const Rechnung& r = art.rechnungen[i % art.rechnungen.size()];
+        ASSERT_TRUE(log_schreiben(datei, name, r.einwaage, r.norm, r.menge, r.ergebnis));
+        zeitpunkte.push_back(zp);
     }
 
     const Verlauf v = verlauf_lesen(datei);
     EXPECT_FALSE(v.lesefehler);
     EXPECT_TRUE(v.beschaedigt.empty());
-    ASSERT_EQ(v.saetze.size(), erwartet.size());
-    for (std::size_t i = 0; i < erwartet.size(); ++i) {
+    ASSERT_EQ(v.saetze.size(), zeitpunkte.size());
+    for (std::size_t i = 0; i < zeitpunkte.size(); ++i) {
         const Titration& t = v.saetze[i];
-        const Erwartet& x = erwartet[i];
-        EXPECT_EQ(t.zeitpunkt, x.zeitpunkt) << i;
+        const Rechnung& x = art.rechnungen[i % art.rechnungen.size()];
+        EXPECT_EQ(t.zeitpunkt, zeitpunkte[i]) << i;
         EXPECT_EQ(t.einwaage, x.einwaage) << i;
         EXPECT_EQ(t.norm, x.norm) << i;
         EXPECT_EQ(t.menge, x.menge) << i;
@@ -114,13 +101,26 @@ TEST_P(VerlaufAusDemLogschreiber, LiestJedenSatzMitZeitTextenUndWerten) {
     }
     // The run passes the leap day and the change of year.
     EXPECT_EQ(zeitpunkt_von(v.saetze[0]), "31.12.2023 23:58:00");
+    EXPECT_EQ(zeitpunkt_von(v.saetze[1]), "01.01.2024 11:11:29");
     EXPECT_TRUE(std::any_of(v.saetze.begin(), v.saetze.end(), [](const Titration& t) {
         return datum_text(t.zeitpunkt) == "29.02.2024";
     }));
 }
 
-const Titrationsart titrationsarten[] = {{"FFA", "ffa.ini", ffa_berechnen},
-                                         {"Katalysator", "kat.ini", kat_berechnen}};
+// The results worked by hand: FFA = menge * norm * 28,2 / einwaage, catalyst =
+// norm * menge / einwaage * 5,6108, both rounded to two places.
+const Titrationsart titrationsarten[] = {{"FFA",
+                                          "ffa.ini",
+                                          {{"10", "0,1", "10", "2,82", 10, 0.1, 10, 2.82},
+                                           {"12,5", "0,1", "10", "2,26", 12.5, 0.1, 10, 2.26},
+                                           {"5", "0,1", "1,5", "0,85", 5, 0.1, 1.5, 0.85},
+                                           {"7,3", "0,3", "12,25", "14,2", 7.3, 0.3, 12.25, 14.2},
+                                           {"20", "0,2", "3", "0,85", 20, 0.2, 3, 0.85}}},
+                                         {"Katalysator",
+                                          "kat.ini",
+                                          {{"1", "0,1", "10", "5,61", 1, 0.1, 10, 5.61},
+                                           {"0,5", "0,1", "8", "8,98", 0.5, 0.1, 8, 8.98},
+                                           {"2,5", "0,2", "7,5", "3,37", 2.5, 0.2, 7.5, 3.37}}}};
 
 INSTANTIATE_TEST_SUITE_P(Logs, VerlaufAusDemLogschreiber, testing::ValuesIn(titrationsarten),
                          Zeilenname());
@@ -246,10 +246,17 @@ TEST(VerlaufLesen, JederSchadenZaehltEinzeln) {
 
 // --- What a hand edit or another editor leaves, read as the records it holds ---------------
 
+// A record as read: the section name, the four texts and their values.
+struct Gelesen {
+    std::string name;
+    std::string einwaage, norm, menge, ergebnis;
+    double e, n, m, r;
+};
+
 struct Spielart {
     const char* name;
     std::string bytes;
-    std::vector<std::vector<std::string>> saetze; // section name and the four texts
+    std::vector<Gelesen> saetze;
 };
 
 std::ostream& operator<<(std::ostream& os, const Spielart& s) {
@@ -267,43 +274,48 @@ std::string utf8_satz(const std::string& name, const std::string& e) {
 const Spielart spielarten[] = {
     {"Leer", "", {}},
     {"NurBom", "\xEF\xBB\xBF", {}},
-    {"Utf8MitBom", "\xEF\xBB\xBF" + utf8_satz(a, "12,5"), {{a, "12,5", "0,1", "10", "2,82"}}},
+    {"Utf8MitBom",
+     "\xEF\xBB\xBF" + utf8_satz(a, "12,5"),
+     {{a, "12,5", "0,1", "10", "2,82", 12.5, 0.1, 10, 2.82}}},
     // Saved by an editor as UTF-8 without the mark, then written on by the program.
     {"Utf8OhneBomDannCp1252",
      utf8_satz(a, "1") + satz(b, "2"),
-     {{a, "1", "0,1", "10", "2,82"}, {b, "2", "0,1", "10", "2,82"}}},
+     {{a, "1", "0,1", "10", "2,82", 1, 0.1, 10, 2.82},
+      {b, "2", "0,1", "10", "2,82", 2, 0.1, 10, 2.82}}},
     {"NurLf",
      "[" + a + "]\nEinwaage = 3\nNormalit\xE4t = 0,2\nTitriermenge = 4\nErgebnis = 5\n",
-     {{a, "3", "0,2", "4", "5"}}},
+     {{a, "3", "0,2", "4", "5", 3, 0.2, 4, 5}}},
     {"GrossUndKleinSchreibung",
      "[" + a + "]\r\nEINWAAGE = 3\r\nNORMALIT\xC4T = 0,2\r\ntitriermenge = 4\r\nErgebnis = 5\r\n",
-     {{a, "3", "0,2", "4", "5"}}},
+     {{a, "3", "0,2", "4", "5", 3, 0.2, 4, 5}}},
     {"LeerzeichenUndTabs",
      "  [ " + a +
          " ]  \r\n\tEinwaage\t=\t 3 \r\nNormalit\xE4t=0,2\r\nTitriermenge  =4\r\n"
          "Ergebnis = 5\t\r\n",
-     {{a, "3", "0,2", "4", "5"}}},
+     {{a, "3", "0,2", "4", "5", 3, 0.2, 4, 5}}},
     {"KommentareFremdeSchluesselUndLeerzeilen",
      "; von Hand\r\nvorher = 1\r\n\r\n" + satz(a).insert(23, "; Notiz\r\nBemerkung = \xFC\r\n") +
          "\r\n",
-     {{a, "10", "0,1", "10", "2,82"}}},
+     {{a, "10", "0,1", "10", "2,82", 10, 0.1, 10, 2.82}}},
     {"DoppelterSchluesselDerErsteZaehlt",
      satz(a).insert(23, "Einwaage = 7\r\n"),
-     {{a, "7", "0,1", "10", "2,82"}}},
+     {{a, "7", "0,1", "10", "2,82", 7, 0.1, 10, 2.82}}},
     {"OhneTrenner",
      ohne_zeile(satz(a), " =------------------------------------------------------------------- "
                          "\r\n") +
          satz(b),
-     {{a, "10", "0,1", "10", "2,82"}, {b, "10", "0,1", "10", "2,82"}}},
+     {{a, "10", "0,1", "10", "2,82", 10, 0.1, 10, 2.82},
+      {b, "10", "0,1", "10", "2,82", 10, 0.1, 10, 2.82}}},
     {"ZweimalDerselbeName",
      satz(a, "1") + satz(a, "2"),
-     {{a, "1", "0,1", "10", "2,82"}, {a, "2", "0,1", "10", "2,82"}}},
+     {{a, "1", "0,1", "10", "2,82", 1, 0.1, 10, 2.82},
+      {a, "2", "0,1", "10", "2,82", 2, 0.1, 10, 2.82}}},
     {"ZahlformenDerZahlfunktionen",
      satz(a, "1.000", ",5", "+3,", "-0,0"),
-     {{a, "1.000", ",5", "+3,", "-0,0"}}},
+     {{a, "1.000", ",5", "+3,", "-0,0", 1000, 0.5, 3, -0.0}}},
     {"LetzteZeileOhneZeilenende",
      satz(a).substr(0, satz(a).size() - 2),
-     {{a, "10", "0,1", "10", "2,82"}}},
+     {{a, "10", "0,1", "10", "2,82", 10, 0.1, 10, 2.82}}},
 };
 
 class Spielarten : public testing::TestWithParam<Spielart> {};
@@ -315,14 +327,14 @@ TEST_P(Spielarten, WerdenGelesen) {
     ASSERT_EQ(v.saetze.size(), s.saetze.size());
     for (std::size_t i = 0; i < s.saetze.size(); ++i) {
         const Titration& t = v.saetze[i];
-        const auto& x = s.saetze[i];
-        EXPECT_EQ(zeitpunkt_von(t), x[0]);
+        const Gelesen& x = s.saetze[i];
+        EXPECT_EQ(zeitpunkt_von(t), x.name);
         EXPECT_EQ((std::vector<std::string>{t.einwaage, t.norm, t.menge, t.ergebnis}),
-                  (std::vector<std::string>{x[1], x[2], x[3], x[4]}));
-        EXPECT_EQ(t.einwaage_wert, zahl_lesen(x[1]));
-        EXPECT_EQ(t.norm_wert, zahl_lesen(x[2]));
-        EXPECT_EQ(t.menge_wert, zahl_lesen(x[3]));
-        EXPECT_EQ(t.ergebnis_wert, zahl_lesen(x[4]));
+                  (std::vector<std::string>{x.einwaage, x.norm, x.menge, x.ergebnis}));
+        EXPECT_EQ(t.einwaage_wert, x.e);
+        EXPECT_EQ(t.norm_wert, x.n);
+        EXPECT_EQ(t.menge_wert, x.m);
+        EXPECT_EQ(t.ergebnis_wert, x.r);
     }
 }
 
@@ -362,6 +374,87 @@ TEST(VerlaufLesen, OrdnerStattDateiIstEinLesefehler) {
     EXPECT_TRUE(v.lesefehler);
     EXPECT_TRUE(v.saetze.empty());
 }
+
+// The log is read through the file layer: a file it cannot open, or a read that fails on the
+// way, is a read error, and what was read before the failure is kept.
+TEST(VerlaufLesen, LesefehlerBehaeltWasDavorGelesenWurde) {
+    Testordner ordner;
+    const auto datei = ordner / "ffa.ini";
+    std::string bytes;
+    for (int i = 0; i < 600; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "06.12.2026 14:%02d:%02d", i / 60, i % 60);
+        bytes += satz(name);
+    }
+    datei_schreiben(datei, bytes);
+
+    std::vector<std::string> schritte;
+    {
+        Fehlerdateisystem lauscher;
+        const Verlauf v = verlauf_lesen(datei);
+        EXPECT_FALSE(v.lesefehler);
+        EXPECT_EQ(v.saetze.size(), 600u);
+        EXPECT_EQ(lauscher.gelesen(), bytes.size());
+        schritte = lauscher.schritte();
+    }
+    {
+        Fehlerdateisystem dateien;
+        dateien.beim_ersten("oeffnen");
+        const Verlauf v = verlauf_lesen(datei);
+        EXPECT_TRUE(v.lesefehler);
+        EXPECT_TRUE(v.saetze.empty());
+    }
+    {
+        Fehlerdateisystem dateien;
+        dateien.beim_ersten("lesen");
+        const Verlauf v = verlauf_lesen(datei);
+        EXPECT_TRUE(v.lesefehler);
+        EXPECT_TRUE(v.saetze.empty());
+    }
+    // The file (600 records of 164 bytes) takes more than one read: the second one fails.
+    const auto erstes = std::find(schritte.begin(), schritte.end(), "lesen");
+    const auto zweites = std::find(erstes + 1, schritte.end(), "lesen");
+    ASSERT_NE(zweites, schritte.end());
+    Fehlerdateisystem dateien;
+    dateien.bei_schritt(static_cast<std::size_t>(zweites - schritte.begin()),
+                        Fehlerdateisystem::Folge::fehlschlag);
+    const Verlauf v = verlauf_lesen(datei);
+    EXPECT_TRUE(v.lesefehler);
+    EXPECT_GT(v.saetze.size(), 0u);
+    EXPECT_LT(v.saetze.size(), 600u);
+    EXPECT_EQ(zeitpunkt_von(v.saetze[0]), "06.12.2026 14:00:00");
+}
+
+// A log in a folder whose name is no valid UTF-8 or holds blanks and letters of other scripts,
+// written by the log writer and read back: the path goes to the file call as it is.
+class VerlaufImOrdner : public testing::TestWithParam<Ordnername> {};
+
+TEST_P(VerlaufImOrdner, WirdGeschriebenUndGelesen) {
+    Testordner basis;
+    const std::filesystem::path ordner = basis.pfad() / GetParam().ordner;
+    std::filesystem::create_directory(ordner);
+    const auto datei = ordner / kat_logdatei;
+    ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "1", "0,1", "10", "5,61"));
+    ASSERT_TRUE(log_schreiben(datei, "07.12.2026 08:00:00", "0,5", "0,1", "8", "8,98"));
+
+    const Verlauf v = verlauf_lesen(datei);
+    EXPECT_FALSE(v.lesefehler);
+    EXPECT_TRUE(v.beschaedigt.empty());
+    ASSERT_EQ(v.saetze.size(), 2u);
+    EXPECT_EQ(zeitpunkt_von(v.saetze[0]), "06.12.2026 14:05:09");
+    EXPECT_EQ(v.saetze[0].ergebnis_wert, 5.61);
+    EXPECT_EQ(zeitpunkt_von(v.saetze[1]), "07.12.2026 08:00:00");
+    EXPECT_EQ(v.saetze[1].einwaage, "0,5");
+    EXPECT_EQ(v.saetze[1].ergebnis_wert, 8.98);
+
+    // Nothing there yet in the same folder: an empty history, no error.
+    const Verlauf leer = verlauf_lesen(ordner / ffa_logdatei);
+    EXPECT_FALSE(leer.lesefehler);
+    EXPECT_TRUE(leer.saetze.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordner, VerlaufImOrdner, testing::ValuesIn(besondere_ordnernamen()),
+                         Zeilenname());
 
 // --- Date and time of a section name --------------------------------------------------------
 

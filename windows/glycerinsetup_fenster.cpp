@@ -98,9 +98,10 @@ std::optional<std::string> glycerinsetup_fenster::fragen(const QString& aufforde
 
 void glycerinsetup_fenster::gespeichert(bool geschrieben) {
     if (!geschrieben) {
-        melden(QStringLiteral("Die Einstellung konnte nicht in die Datei 'system.ini' "
-                              "geschrieben werden (ist sie schreibgeschützt ?). Die bisherige "
-                              "Einstellung bleibt erhalten !"));
+        melden(QStringLiteral("Die Einstellung konnte nicht in die Datei '%1' geschrieben werden "
+                              "(ist sie schreibgeschützt ?). Die bisherige Einstellung bleibt "
+                              "erhalten !")
+                   .arg(QString::fromLatin1(systemini::datei)));
         return;
     }
     melden(QStringLiteral("Die Einstellung wurde erfolgreich geändert !"));
