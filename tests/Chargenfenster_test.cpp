@@ -779,6 +779,23 @@ TEST_F(ImChargenfenster, ListeZeigtDieOelquelleGanz) {
     EXPECT_GE(liste()->header()->sectionSize(2), liste()->fontMetrics().horizontalAdvance(quelle));
 }
 
+// A peroxide value of 0 and no glycerin drawn off are values a batch may have: taken, stored
+// and computed with.
+TEST_F(ImChargenfenster, NullFuerPeroxidzahlUndGlycerin) {
+    oeffnen();
+    beispielEintragen();
+    eintragen("poz", QStringLiteral("0"));
+    eintragen("glycerin_kg", QStringLiteral("0"));
+    EXPECT_NE(anzeige("erste_meth"), QString());
+    knopf("speichern")->click();
+    EXPECT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    Chargenbuch buch(t.ordner.pfad());
+    const std::optional<Charge> c = buch.laden(1);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->peroxidzahl, 0);
+    EXPECT_EQ(c->glycerin_kg, 0);
+}
+
 // ---- deleting a batch --------------------------------------------------------------------
 
 TEST_F(ImChargenfenster, LoeschenFragtMitNummerUndDatum) {
@@ -1017,6 +1034,18 @@ TEST(Chargenblatt, UeberFuenfProzentErstNachVorbehandlung) {
     EXPECT_NE(html.indexOf(QStringLiteral("<b>Erst nach Vorbehandlung:</b>")), -1);
     EXPECT_NE(html.indexOf(QStringLiteral("1. Umesterung (erst nach Vorbehandlung)")), -1);
     EXPECT_NE(html.indexOf(QStringLiteral("2. Umesterung (erst nach Vorbehandlung)")), -1);
+}
+
+// A tab or a line break in a batch number (pasted, or from a journal written elsewhere) is no
+// part of the proposed file name: each becomes "_" as the other characters no file name holds.
+TEST_F(ImChargenfenster, SteuerzeichenDerNummerNichtImPdfNamen) {
+    oeffnen();
+    feld("nummer")->setText(QStringLiteral("2026-0\t01\nB"));
+    t.dialoge.dateien.push_back(std::nullopt);
+    knopf("pdf")->click();
+    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::datei).size(), 1u);
+    EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::datei)[0].text,
+              QString::fromStdString(t.pfad("Charge 2026-0_01_B.pdf").string()));
 }
 
 TEST_F(ImChargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
