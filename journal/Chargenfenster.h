@@ -28,6 +28,9 @@ class Statuszeile;
 // the main window like a calculation window, left by "Zurück", Escape or the frame; a batch
 // with unsaved changes is not dropped without asking. Ctrl+N, Ctrl+S, Ctrl+P and Ctrl+F start a
 // batch, save, print and go to the search.
+//
+// The window takes the main window's place and moves from it only as far as it must to lie
+// wholly on the screen's free area; it is no larger than that area (the batch scrolls).
 class Chargenfenster : public Kindfenster, private Chargenblattausgabe::Fenster {
     Q_OBJECT
 
@@ -53,6 +56,7 @@ protected:
     // Every way back asks first about unsaved changes.
     bool zurueckErlaubt() override;
     void showEvent(QShowEvent* ereignis) override;
+    bool event(QEvent* ereignis) override;
 
 private:
     QWidget* knoepfeBauen();
@@ -88,6 +92,10 @@ private:
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();
 
+    // The window's size and place on the screen's free area (the frame's size estimated before
+    // it is shown, and measured once it is).
+    void aufDenSchirm();
+
     QDate heute() const;
 
     // For the sheet.
@@ -102,6 +110,9 @@ private:
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
     bool m_geaendert = false;
     bool m_zustand_gemeldet = false;
+    bool m_eingepasst = false;
+    std::optional<QPoint> m_ziel; // where the window was moved to, before it was shown
+    QPoint m_platz;               // where it was to be shown
 
     Chargenliste* m_liste;
     Chargenformular* m_formular;

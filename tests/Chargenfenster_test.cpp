@@ -1151,7 +1151,12 @@ TEST_P(AusDemHauptfenster, OeffnetWieEinRechenfensterUndKehrtZurueck) {
     ASSERT_FALSE(kind.isNull());
     EXPECT_FALSE(haupt->isVisible());
     EXPECT_EQ(kind->objectName(), QStringLiteral("chargen"));
-    EXPECT_EQ(kind->pos(), haupt->pos());
+    // The test's screen (800 x 800) holds the window, 784 x 752 with room for a frame of 16 x
+    // 48, only at its corner: it moves there from the main window's place, as far as it must.
+    // (Where it fits it keeps that place: the end-to-end test fensterplatz.sh.)
+    EXPECT_EQ(haupt->pos(), QPoint(128, 136));
+    EXPECT_EQ(kind->pos(), QPoint(0, 0));
+    EXPECT_EQ(kind->size(), QSize(784, 752));
 
     kind->move(kind->pos() + QPoint(30, 20));
     const QPoint zuletzt = kind->pos();
