@@ -796,6 +796,43 @@ TEST_F(ImChargenfenster, NullFuerPeroxidzahlUndGlycerin) {
     EXPECT_EQ(c->glycerin_kg, 0);
 }
 
+// With a 12-point desktop font every text of the window is shown whole: each label, button
+// and value as wide as its text (a wrapping label as high as its lines), filled with the
+// batch's longest texts.
+TEST_F(ImChargenfenster, NichtsAbgeschnittenMitZwoelfPunktSchrift) {
+    const QFont vorher = QApplication::font();
+    QFont gross = vorher;
+    gross.setPointSize(12);
+    QApplication::setFont(gross);
+    oeffnen();
+    beispielEintragen();
+    // Above 5 % and to be repeated: both warnings and the marks of the stages.
+    eintragen("ffa_einwaage_1", QStringLiteral("5"));
+    eintragen("ffa_einwaage_2", QStringLiteral("5"));
+    eintragen("ffa_einwaage_3", QStringLiteral("3"));
+    fenster->layout()->activate();
+    QCoreApplication::processEvents();
+    EXPECT_NE(anzeige("ffa_warnung"), QString());
+    EXPECT_NE(anzeige("erste_vorbehandlung"), QString());
+    for (const QLabel* l : fenster->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(fenster) || l->text().isEmpty())
+            continue;
+        if (l->wordWrap()) {
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->objectName().toStdString();
+        } else {
+            QString text = l->text();
+            text.remove(QLatin1Char('&'));
+            for (const QString& zeile : text.split(QLatin1Char('\n')))
+                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(zeile))
+                    << l->objectName().toStdString() << ": " << zeile.toStdString();
+        }
+    }
+    for (const QPushButton* k : fenster->findChildren<QPushButton*>())
+        if (k->isVisibleTo(fenster))
+            EXPECT_GE(k->width(), k->sizeHint().width()) << k->objectName().toStdString();
+    QApplication::setFont(vorher);
+}
+
 // ---- deleting a batch --------------------------------------------------------------------
 
 TEST_F(ImChargenfenster, LoeschenFragtMitNummerUndDatum) {
