@@ -658,6 +658,10 @@ TEST_P(Schreibgeschuetzt, WirdGelesenAberNichtBeschrieben) {
         neu.datum = "2026-03-15";
         EXPECT_FALSE(buch.speichern(neu));
         EXPECT_EQ(neu.id, 0);
+        // Nor deleted.
+        EXPECT_FALSE(buch.loeschen(gespeichert.id));
+        EXPECT_NE(buch.fehler().indexOf("nicht gelöscht"), -1) << buch.fehler().toStdString();
+        EXPECT_TRUE(buch.laden(gespeichert.id).has_value());
     }
     EXPECT_EQ(datei_bytes(datei), bytes);
 }
