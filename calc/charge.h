@@ -18,11 +18,16 @@ enum class Zustand { angelegt = 0, erste_stufe = 1, zweite_stufe = 2, abgeschlos
 // "angelegt", "1. Stufe", "2. Stufe", "abgeschlossen".
 const char* zustand_text(Zustand zustand);
 
-// One titration as typed: sample mass in g, normality of the solution, volume used in ml.
+// One titration: sample mass in g, normality of the solution, volume used in ml, and the log
+// record that holds it.
 struct Titrationseingabe {
     double einwaage;
     double normalitaet;
     double menge;
+    // The name of its record in the titration's log ("06.12.2026 14:05:09"): taken from the log,
+    // or logged when the batch was saved. Empty for a titration that is in no log (typed into a
+    // batch that has not been saved since, or stored before batches logged their titrations).
+    std::string logsatz = {};
 };
 
 // A batch takes at most this many titrations of the oil and of the catalyst.

@@ -1,8 +1,41 @@
 #include "calc/chargenauswertung.h"
 
+#include "numbers/zahlen.h"
+
 #include <cmath>
 
 namespace {
+
+// Generous on purpose: only a value that no titration of this kind is done with is remarked.
+constexpr Titrationsspannen ffa_spannen{{0.1, 200}, {0.001, 2}, {0.01, 100}};
+constexpr Titrationsspannen kat_spannen{{0.01, 100}, {0.001, 2}, {0.01, 100}};
+
+std::string auffaelligkeiten(const Titrationsart& art, const Titrationseingabe& t,
+                             std::optional<double> ergebnis) {
+    std::string text;
+    auto anfuegen = [&text](const std::string& teil) {
+        if (!text.empty())
+            text += "; ";
+        text += teil;
+    };
+    // A content in per cent cannot be above 100.
+    if (ergebnis && *ergebnis > 100)
+        anfuegen("Ergebnis " + zahl_anzeigen(*ergebnis) + " " + art.einheit +
+                 " – über 100 % kann nicht stimmen");
+    const Titrationsspannen& spannen = titrationsspannen(art);
+    const std::pair<double, const Uebliche*> werte[] = {{t.einwaage, &spannen.einwaage},
+                                                        {t.normalitaet, &spannen.normalitaet},
+                                                        {t.menge, &spannen.menge}};
+    const char* namen[] = {art.einwaage, art.normalitaet, art.menge};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& [wert, ueblich] = werte[i];
+        if (wert < ueblich->von || wert > ueblich->bis)
+            anfuegen(std::string(namen[i]) + " " + zahl_anzeigen(wert) +
+                     " weit außerhalb des Üblichen (" + zahl_anzeigen(ueblich->von) + " bis " +
+                     zahl_anzeigen(ueblich->bis) + ")");
+    }
+    return text;
+}
 
 bool positiv(std::optional<double> wert) {
     return wert && *wert > 0;
@@ -36,7 +69,20 @@ Titrationsauswertung titration_auswerten(const Titrationsart& art,
     }
     a.mittel = titrationsmittel(werte);
     a.wiederholen = titration_wiederholen(werte);
+    for (std::size_t i = 0; i < titrationen.size(); ++i)
+        a.auffaellig.push_back(auffaelligkeiten(art, titrationen[i], a.ergebnisse[i]));
     return a;
+}
+
+bool Titrationsauswertung::hatAuffaelliges() const {
+    for (const std::string& text : auffaellig)
+        if (!text.empty())
+            return true;
+    return false;
+}
+
+const Titrationsspannen& titrationsspannen(const Titrationsart& art) {
+    return &art == &kat_titration ? kat_spannen : ffa_spannen;
 }
 
 Chargenauswertung charge_auswerten(const Charge& c) {
@@ -44,8 +90,10 @@ Chargenauswertung charge_auswerten(const Charge& c) {
     a.oel_gramm = oel_gramm(c.oel_liter, c.dichte);
     a.ffa = titration_auswerten(ffa_titration, c.ffa);
     a.kat = titration_auswerten(kat_titration, c.kat);
-    if (a.ffa.mittel)
+    if (a.ffa.mittel) {
         a.verfahren = verfahren_fuer(*a.ffa.mittel);
+        a.erst_nach_vorbehandlung = *a.verfahren == Verfahren::vorbehandlung;
+    }
 
     const std::optional<double>& E = a.oel_gramm;
     const std::optional<double>& F = a.ffa.mittel;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Everything the batch window and the batch sheet show of a batch, computed from the batch in
@@ -20,7 +21,28 @@ struct Titrationsauswertung {
     std::optional<double> mittel;
     // The results disagree by more than 5 % of their mean: the titration is to be repeated.
     bool wiederholen = false;
+    // For each titration, in the same order, what cannot be right about it or lies far outside
+    // what is usual ("Ergebnis über 100 % – das kann nicht stimmen"); empty where nothing is.
+    std::vector<std::string> auffaellig;
+
+    // True when a titration has such a remark.
+    bool hatAuffaelliges() const;
 };
+
+// The range of a titration's input that is usual in practice; a value far outside it is most
+// likely mistyped (a comma in the wrong place, grams typed as milligrams).
+struct Uebliche {
+    double von;
+    double bis;
+};
+
+struct Titrationsspannen {
+    Uebliche einwaage;    // g
+    Uebliche normalitaet; // mol per litre
+    Uebliche menge;       // ml
+};
+
+const Titrationsspannen& titrationsspannen(const Titrationsart& art);
 
 // One stage: the quantities in grams, and its methanol in litres.
 struct Stufenauswertung {
@@ -52,6 +74,9 @@ struct Chargenauswertung {
     Titrationsauswertung kat;
     // The process the FFA mean calls for; nothing without a mean.
     std::optional<Verfahren> verfahren;
+    // The oil needs the acid pre-treatment first: the stages' quantities below hold only for
+    // the oil after it, and window and sheet say so beside them.
+    bool erst_nach_vorbehandlung = false;
     // The first stage: from the oil mass, the FFA mean, the peroxide value, the methanol factor,
     // the catalyst mean and the first temperature. Nothing while one of them is missing, the oil
     // mass, methanol factor, catalyst mean or temperature is not above 0, the FFA mean or

@@ -96,6 +96,7 @@ public:
     std::vector<Titrationseingabe>
     titrationen(const Titrationsart& art,
                 const std::array<Titrationszeile, max_titrationen>& zeilen,
+                const std::array<std::string, max_titrationen>& logsaetze,
                 std::array<std::optional<std::size_t>, max_titrationen>& zuordnung) {
         std::vector<Titrationseingabe> liste;
         for (std::size_t nr = 0; nr < zeilen.size() && !m_fehler; ++nr) {
@@ -120,7 +121,7 @@ public:
                 continue;
             }
             zuordnung[nr] = liste.size();
-            liste.push_back({werte[0], werte[1], werte[2]});
+            liste.push_back({werte[0], werte[1], werte[2], logsaetze[nr]});
         }
         return liste;
     }
@@ -168,8 +169,8 @@ Chargenlesung charge_lesen(const Chargeneingabe& eingabe, Pruefung pruefung) {
     Leser leser(eingabe, pruefung, lesung.fehler);
     c.oel_liter = leser.zahl(Zahlfeld::oel_liter);
     c.dichte = leser.zahl(Zahlfeld::dichte);
-    c.ffa = leser.titrationen(ffa_titration, eingabe.ffa, lesung.ffa_zeilen);
-    c.kat = leser.titrationen(kat_titration, eingabe.kat, lesung.kat_zeilen);
+    c.ffa = leser.titrationen(ffa_titration, eingabe.ffa, eingabe.ffa_logsatz, lesung.ffa_zeilen);
+    c.kat = leser.titrationen(kat_titration, eingabe.kat, eingabe.kat_logsatz, lesung.kat_zeilen);
     c.peroxidzahl = leser.zahl(Zahlfeld::peroxidzahl);
     c.methanolfaktor = leser.zahl(Zahlfeld::methanolfaktor);
     c.temperatur_1 = leser.zahl(Zahlfeld::temperatur_1);

@@ -45,6 +45,10 @@ struct Chargeneingabe {
     std::array<std::string, zahlfeldanzahl> zahlen; // by Zahlfeld
     std::array<Titrationszeile, max_titrationen> ffa;
     std::array<Titrationszeile, max_titrationen> kat;
+    // For each row, the log record its titration was taken from or logged as (its section
+    // name); empty where it is in no log. A row that is empty or incomplete takes none along.
+    std::array<std::string, max_titrationen> ffa_logsatz;
+    std::array<std::string, max_titrationen> kat_logsatz;
     std::string notizen;
 };
 

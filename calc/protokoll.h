@@ -33,3 +33,11 @@ inline constexpr std::string_view logtrenner =
 bool log_schreiben(const std::filesystem::path& datei, const std::string& abschnitt,
                    const std::string& einwaage, const std::string& norm, const std::string& menge,
                    const std::string& ergebnis);
+
+// The same record, added at the end even when the last section has the same name: for
+// titrations that are logged together in one second (those typed into a batch), each of which
+// is a record of its own. Two sections of the same name are two records to every reader of a
+// log (calc/verlauf.h).
+bool log_anfuegen(const std::filesystem::path& datei, const std::string& abschnitt,
+                  const std::string& einwaage, const std::string& norm, const std::string& menge,
+                  const std::string& ergebnis);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,10 @@ const std::vector<std::vector<const char*>> migrationen = {
             ergebnis REAL NOT NULL,
             UNIQUE (charge_id, art, position)))",
         "CREATE INDEX charge_datum ON charge(datum)",
+    },
+    // 1 -> 2: each titration names the log record that holds it (empty: in no log).
+    {
+        "ALTER TABLE titration ADD COLUMN logsatz TEXT NOT NULL DEFAULT ''",
     },
 };
 
@@ -574,8 +579,8 @@ std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge)
             const Titrationseingabe& t = (*liste)[i];
             q.prepare(QStringLiteral(
                 "INSERT INTO titration (charge_id, art, position, einwaage, normalitaet, menge, "
-                "ergebnis) VALUES (:charge_id, :art, :position, :einwaage, :normalitaet, :menge, "
-                ":ergebnis)"));
+                "ergebnis, logsatz) VALUES (:charge_id, :art, :position, :einwaage, :normalitaet, "
+                ":menge, :ergebnis, :logsatz)"));
             q.bindValue(QStringLiteral(":charge_id"), charge.id);
             q.bindValue(QStringLiteral(":art"), QString::fromLatin1(art->kuerzel));
             q.bindValue(QStringLiteral(":position"), static_cast<int>(i) + 1);
@@ -584,6 +589,7 @@ std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge)
             q.bindValue(QStringLiteral(":menge"), t.menge);
             q.bindValue(QStringLiteral(":ergebnis"),
                         art->formel(t.einwaage, t.normalitaet, t.menge));
+            q.bindValue(QStringLiteral(":logsatz"), als_text(t.logsatz));
             if (!q.exec())
                 return grund_von(q.lastError());
         }
@@ -662,7 +668,7 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
         s.lesen(c, q.value(QLatin1String(s.name)));
     q.finish();
 
-    q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge FROM titration "
+    q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge, logsatz FROM titration "
                              "WHERE charge_id = :id ORDER BY art, position"));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
@@ -670,7 +676,8 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
     while (q.next()) {
         const Titrationseingabe t{q.value(QStringLiteral("einwaage")).toDouble(),
                                   q.value(QStringLiteral("normalitaet")).toDouble(),
-                                  q.value(QStringLiteral("menge")).toDouble()};
+                                  q.value(QStringLiteral("menge")).toDouble(),
+                                  q.value(QStringLiteral("logsatz")).toString().toStdString()};
         const bool ffa =
             q.value(QStringLiteral("art")).toString() == QLatin1String(ffa_titration.kuerzel);
         (ffa ? c.ffa : c.kat).push_back(t);
@@ -754,4 +761,107 @@ std::optional<std::string> Chargenbuch::naechsteNummer(int jahr) {
             nummern.push_back(q.value(0).toString().toStdString());
     }
     return naechste_chargennummer(jahr, nummern);
+}
+
+// ---- deleting, the list's marks, the titrations taken from the logs ------------------------
+
+bool Chargenbuch::loeschen(long long id) {
+    m_fehler.clear();
+    auto fehlgeschlagen = [this](const QString& grund) {
+        m_fehler = QStringLiteral("Die Charge wurde nicht gelöscht. %1").arg(grund);
+        return false;
+    };
+    if (!m_offen)
+        return fehlgeschlagen(m_zustandsmeldung);
+    if (m_nur_lesen)
+        return fehlgeschlagen(
+            QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fehlgeschlagen(grund_von(q.lastError()));
+    // The titrations first, by name: the batch and its titrations go in one transaction also
+    // where a connection has foreign keys switched off.
+    std::optional<QString> grund;
+    for (const char* sql :
+         {"DELETE FROM titration WHERE charge_id = :id", "DELETE FROM charge WHERE id = :id"}) {
+        q.prepare(QString::fromLatin1(sql));
+        q.bindValue(QStringLiteral(":id"), id);
+        if (!q.exec()) {
+            grund = grund_von(q.lastError());
+            break;
+        }
+    }
+    if (!grund && q.numRowsAffected() != 1)
+        grund = QStringLiteral("Die Charge ist nicht mehr im Chargenbuch.");
+    if (!grund && !q.exec(QStringLiteral("COMMIT")))
+        grund = grund_von(q.lastError());
+    if (grund) {
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return fehlgeschlagen(*grund);
+    }
+    return true;
+}
+
+bool Chargenbuch::merkmaleEintragen(std::vector<Chargenzeile>& zeilen) {
+    m_fehler.clear();
+    if (!m_offen) {
+        m_fehler = m_zustandsmeldung;
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT charge_id, art, ergebnis FROM titration "
+                               "ORDER BY charge_id, art, position"))) {
+        m_fehler = QStringLiteral("Die Titrationen der Chargen können nicht gelesen werden. %1")
+                       .arg(grund_von(q.lastError()));
+        return false;
+    }
+    std::map<long long, Chargenzeile*> nach_id;
+    for (Chargenzeile& z : zeilen) {
+        z.ffa_wiederholen = z.kat_wiederholen = false;
+        nach_id[z.id] = &z;
+    }
+    // The results of one batch and kind follow each other.
+    long long id = 0;
+    QString art;
+    std::vector<double> ergebnisse;
+    auto abschliessen = [&] {
+        const auto z = nach_id.find(id);
+        if (z != nach_id.end() && titration_wiederholen(ergebnisse))
+            (art == QLatin1String(ffa_titration.kuerzel) ? z->second->ffa_wiederholen
+                                                         : z->second->kat_wiederholen) = true;
+        ergebnisse.clear();
+    };
+    while (q.next()) {
+        const long long neue_id = q.value(0).toLongLong();
+        const QString neue_art = q.value(1).toString();
+        if (neue_id != id || neue_art != art) {
+            abschliessen();
+            id = neue_id;
+            art = neue_art;
+        }
+        ergebnisse.push_back(q.value(2).toDouble());
+    }
+    abschliessen();
+    return true;
+}
+
+std::vector<Logverweis> Chargenbuch::logverweise(const Titrationsart& art) {
+    std::vector<Logverweis> verweise;
+    if (!m_offen)
+        return verweise;
+    QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    q.prepare(QStringLiteral("SELECT t.logsatz, t.einwaage, t.normalitaet, t.menge, c.nummer "
+                             "FROM titration t JOIN charge c ON c.id = t.charge_id "
+                             "WHERE t.art = :art AND t.logsatz <> '' ORDER BY c.id"));
+    q.bindValue(QStringLiteral(":art"), QString::fromLatin1(art.kuerzel));
+    if (!q.exec())
+        return verweise;
+    while (q.next())
+        verweise.push_back({q.value(0).toString().toStdString(),
+                            {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()},
+                            q.value(4).toString().toStdString()});
+    return verweise;
 }

@@ -19,7 +19,20 @@ struct Chargenzeile {
     std::string oelquelle;
     Zustand zustand = Zustand::angelegt;
     std::optional<double> ffa_mittel;
+    // The results of a kind disagree by more than 5 % of their mean (merkmaleEintragen).
+    bool ffa_wiederholen = false;
+    bool kat_wiederholen = false;
 };
+
+// A titration of a batch that came from a log or was logged: the record's name, its values,
+// and the batch that holds it.
+struct Logverweis {
+    std::string logsatz;
+    Titrationseingabe werte;
+    std::string nummer;
+};
+
+struct Titrationsart;
 
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
@@ -37,7 +50,7 @@ public:
     // PRAGMA application_id of our files: "KaCh".
     static constexpr std::int32_t anwendungskennung = 0x4B614368;
     // PRAGMA user_version after all migrations.
-    static constexpr int schemaversion = 1;
+    static constexpr int schemaversion = 2;
 
     explicit Chargenbuch(const std::filesystem::path& ordner,
                          std::chrono::milliseconds wartezeit = std::chrono::seconds(5));
@@ -73,6 +86,18 @@ public:
 
     // The next free number of the year (JJJJ-NNN).
     std::optional<std::string> naechsteNummer(int jahr);
+
+    // Deletes the batch with its titrations; its number is free again. False (and fehler())
+    // when it could not be deleted, or is no longer there.
+    bool loeschen(long long id);
+
+    // Marks in each line of the list whether the batch's stored FFA or catalyst results
+    // disagree by more than 5 % of their mean. False (and fehler()) when they cannot be read.
+    bool merkmaleEintragen(std::vector<Chargenzeile>& zeilen);
+
+    // The titrations of this kind that name a log record, oldest batch first; empty when the
+    // journal cannot be read.
+    std::vector<Logverweis> logverweise(const Titrationsart& art);
 
 private:
     bool pruefen();

@@ -6,21 +6,31 @@
 #include "journal/Chargenbuch.h"
 #include "windows/Kindfenster.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
 class Chargenformular;
 class Chargenliste;
+class Logauswahl;
 class QDate;
-class QLabel;
 class QPushButton;
+class Statuszeile;
 
 // The batch journal window "Chargen": the list of all batches on the left (Chargenliste), the
-// open batch on the right (Chargenformular, with the evaluation in Chargenanzeige), the commands
-// and the batch's state below. Quantities follow every change of an input; "Speichern" writes
-// the batch into chargen.db beside the logs, "Drucken …" and "Als PDF speichern …" put out its
-// sheet (Chargenblattausgabe). Opened from the main window like a calculation window, left by
-// "Zurück", Escape or the frame; a batch with unsaved changes is not dropped without asking.
+// open batch on the right (Chargenformular, with the evaluation in Chargenanzeige), the batch's
+// state and the commands below. Quantities follow every change of an input; "Speichern" writes
+// the batch into chargen.db beside the logs, and logs the titrations typed into it as the
+// titration windows log theirs; titrations already in a log are taken from it ("FFA aus dem
+// Log …"). "Drucken …" and "Als PDF speichern …" put out its sheet (Chargenblattausgabe),
+// "Charge löschen" takes a batch out of the journal after a question that names it. Opened from
+// the main window like a calculation window, left by "Zurück", Escape or the frame; a batch
+// with unsaved changes is not dropped without asking. Ctrl+N, Ctrl+S, Ctrl+P and Ctrl+F start a
+// batch, save, print and go to the search.
+//
+// The window takes the main window's place and moves from it only as far as it must to lie
+// wholly on the screen's free area; it is no larger than that area (the batch scrolls).
 class Chargenfenster : public Kindfenster, private Chargenblattausgabe::Fenster {
     Q_OBJECT
 
@@ -37,18 +47,22 @@ public:
 public slots:
     void neueCharge();
     bool speichern();
+    void loeschen();
     void drucken();
     void alsPdfSpeichern();
+    void suchen();
 
 protected:
     // Every way back asks first about unsaved changes.
     bool zurueckErlaubt() override;
     void showEvent(QShowEvent* ereignis) override;
+    bool event(QEvent* ereignis) override;
 
 private:
     QWidget* knoepfeBauen();
     void anordnen(QWidget* knoepfe);
     void verbinden();
+    void tastenBelegen();
 
     // The open batch.
     // The form read for saving or printing; on an error the user is told, the field gets the
@@ -61,12 +75,26 @@ private:
     void statusZeigen();
     // True when the open batch may be dropped: no changes, or the user let them go.
     bool verwerfenErlaubt(const QString& wozu);
+    // True when the batch may be saved as it is: its titrations agree and hold no impossible
+    // value, or the user wants it saved all the same.
+    bool auffaelligesBestaetigt(const Chargenlesung& lesung);
+    // Logs each titration the user typed into the batch since it was opened, as the titration
+    // windows log theirs, and names its record in the batch.
+    void titrationenProtokollieren(const Chargenlesung& lesung, Charge& charge);
+
+    // Titrations from the logs.
+    void logWaehlen(const Titrationsart& art);
+    void logUebernehmen();
 
     // The list.
     void listeFuellen(long long auswahl);
     // Opens the batch chosen in the list, once unsaved changes are dealt with.
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();
+
+    // The window's size and place on the screen's free area (the frame's size estimated before
+    // it is shown, and measured once it is).
+    void aufDenSchirm();
 
     QDate heute() const;
 
@@ -82,13 +110,18 @@ private:
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
     bool m_geaendert = false;
     bool m_zustand_gemeldet = false;
+    bool m_eingepasst = false;
+    std::optional<QPoint> m_ziel; // where the window was moved to, before it was shown
+    QPoint m_platz;               // where it was to be shown
 
     Chargenliste* m_liste;
     Chargenformular* m_formular;
-    QLabel* m_status;
+    Statuszeile* m_status;
     QPushButton* m_neu;
     QPushButton* m_speichern;
+    QPushButton* m_loeschen;
     QPushButton* m_drucken;
     QPushButton* m_pdf;
     QPushButton* m_zurueck;
+    QPointer<Logauswahl> m_logauswahl;
 };

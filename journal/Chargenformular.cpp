@@ -9,14 +9,18 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
-
-constexpr int feldbreite = Chargenanzeige::feldbreite;
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -30,15 +34,30 @@ std::string text_von(const QLineEdit* feld) {
     return feld->text().toStdString();
 }
 
+// The width of the longest word of a caption that wraps between its words.
+int laengstes_wort(const QWidget* w, const QString& text) {
+    int breite = 0;
+    for (const QString& wort : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        breite = std::max(breite, w->fontMetrics().horizontalAdvance(wort));
+    return breite;
+}
+
+// The date of a batch. Tab leaves it as it leaves every other field, to the next one in the
+// window; day, month and year are chosen with the cursor keys, the mouse or the calendar.
+class Datumsfeld : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool weiter) override { return QWidget::focusNextPrevChild(weiter); }
+};
+
 } // namespace
 
 Chargenformular::Chargenformular(Chargenanzeige& anzeige, QWidget* eltern)
     : QWidget(eltern)
     , m_anzeige(anzeige) {
     setObjectName(QStringLiteral("charge"));
-    auto* raster = new QGridLayout(this);
-    raster->setContentsMargins(0, 0, 0, 0);
-
     QWidget* kopf = kopfBauen();
     QWidget* ffa = titrationBauen(ffa_titration, m_ffa);
     static_cast<QGridLayout*>(ffa->layout())
@@ -47,12 +66,20 @@ Chargenformular::Chargenformular(Chargenanzeige& anzeige, QWidget* eltern)
     QWidget* stufen = stufenBauen();
     QWidget* rest = restBauen();
 
-    raster->addWidget(kopf, 0, 0);
-    raster->addWidget(ffa, 0, 1);
-    raster->addWidget(stufen, 1, 0, 2, 1);
-    raster->addWidget(kat, 1, 1);
-    raster->addWidget(rest, 2, 1);
-    raster->setRowStretch(2, 1);
+    // Two columns that do not depend on each other: a warning that comes and goes in a
+    // titration table moves nothing on the left, and the batch's own box keeps its height.
+    auto* spalten = new QHBoxLayout(this);
+    spalten->setContentsMargins(0, 0, 0, 0);
+    auto* links = new QVBoxLayout;
+    links->addWidget(kopf);
+    links->addWidget(stufen);
+    links->addStretch(1);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(ffa);
+    rechts->addWidget(kat);
+    rechts->addWidget(rest, 1);
+    spalten->addLayout(links);
+    spalten->addLayout(rechts);
     verbinden();
 }
 
@@ -62,6 +89,14 @@ QLineEdit*& Chargenformular::feld(Zahlfeld feld) {
     return m_zahlen[static_cast<std::size_t>(feld)];
 }
 
+Chargenformular::Tabelle& Chargenformular::tabelle(const Titrationsart& art) {
+    return &art == &kat_titration ? m_kat : m_ffa;
+}
+
+const Chargenformular::Tabelle& Chargenformular::tabelle(const Titrationsart& art) const {
+    return &art == &kat_titration ? m_kat : m_ffa;
+}
+
 QLineEdit* Chargenformular::zahlfeld(Zahlfeld art, const QString& name, QGridLayout* raster,
                                      int zeile) {
     QWidget* eltern = raster->parentWidget();
@@ -69,7 +104,7 @@ QLineEdit* Chargenformular::zahlfeld(Zahlfeld art, const QString& name, QGridLay
     QLabel* titel = beschriftung(name + QStringLiteral("_text"), text, eltern);
     auto* eingabe = new QLineEdit(eltern);
     eingabe->setObjectName(name);
-    eingabe->setFixedWidth(feldbreite);
+    eingabe->setFixedWidth(Chargenanzeige::feldbreite(eltern));
     eingabe->setAlignment(Qt::AlignRight);
     eingabe->setAccessibleName(text);
     titel->setBuddy(eingabe);
@@ -93,12 +128,12 @@ QWidget* Chargenformular::kopfBauen() {
     m_nummer = new QLineEdit(kopf);
     m_nummer->setObjectName(QStringLiteral("nummer"));
     beschriftet(m_nummer, QStringLiteral("nummer"), QStringLiteral("&Chargennummer"), 0);
-    m_datum = new QDateEdit(kopf);
+    m_datum = new Datumsfeld(kopf);
     m_datum->setObjectName(QStringLiteral("datum"));
     m_datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_datum->setCalendarPopup(true);
     m_datum->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    beschriftet(m_datum, QStringLiteral("datum"), QStringLiteral("&Datum"), 1);
+    beschriftet(m_datum, QStringLiteral("datum"), QStringLiteral("Dat&um"), 1);
     m_oelquelle = new QLineEdit(kopf);
     m_oelquelle->setObjectName(QStringLiteral("oelquelle"));
     m_oelquelle->setPlaceholderText(QStringLiteral("Lieferant oder Herkunft"));
@@ -123,7 +158,7 @@ QWidget* Chargenformular::kopfBauen() {
     return kopf;
 }
 
-QWidget* Chargenformular::titrationBauen(const Titrationsart& art, Tabellenfelder& felder) {
+QWidget* Chargenformular::titrationBauen(const Titrationsart& art, Tabelle& t) {
     const QString a = utf8(art.kuerzel);
     const QString titel = utf8(art.titel);
     const QString spalten[] = {utf8(art.einwaage), utf8(art.normalitaet), utf8(art.menge)};
@@ -131,11 +166,13 @@ QWidget* Chargenformular::titrationBauen(const Titrationsart& art, Tabellenfelde
     kasten->setObjectName(a);
     auto* raster = new QGridLayout(kasten);
     raster->setHorizontalSpacing(6);
+    const int feldbreite = Chargenanzeige::feldbreite(kasten);
     for (int s = 0; s < 3; ++s) {
         QLabel* kopf =
             beschriftung(QStringLiteral("%1_kopf_%2").arg(a).arg(s + 1), spalten[s], kasten);
         kopf->setWordWrap(true);
-        kopf->setFixedWidth(feldbreite + 8);
+        // Wrapped between words only: as wide as the field, or as its longest word.
+        kopf->setFixedWidth(std::max(feldbreite, laengstes_wort(kopf, spalten[s])) + 8);
         raster->addWidget(kopf, 0, s + 1, Qt::AlignBottom);
     }
     raster->addWidget(
@@ -154,7 +191,7 @@ QWidget* Chargenformular::titrationBauen(const Titrationsart& art, Tabellenfelde
             feld->setAlignment(Qt::AlignRight);
             feld->setAccessibleName(QStringLiteral("%1 %2: %3").arg(titel, nr, spalten[s]));
             raster->addWidget(feld, i + 1, s + 1);
-            felder[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)] = feld;
+            t.felder[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)] = feld;
         }
         raster->addWidget(m_anzeige.titrationsergebnis(art, static_cast<std::size_t>(i), kasten),
                           i + 1, 4);
@@ -164,6 +201,14 @@ QWidget* Chargenformular::titrationBauen(const Titrationsart& art, Tabellenfelde
         max_titrationen + 1, 0, 1, 3, Qt::AlignRight);
     raster->addWidget(m_anzeige.mittel(art, kasten), max_titrationen + 1, 4);
     raster->addWidget(m_anzeige.warnung(art, kasten), max_titrationen + 2, 0, 1, 5);
+    // Titrations done in the titration windows are taken from their log, not typed again.
+    t.ausLog = knopf(a + QStringLiteral("_aus_log"),
+                     &art == &kat_titration ? QStringLiteral("&KAT aus dem Log …")
+                                            : QStringLiteral("&FFA aus dem Log …"),
+                     kasten);
+    t.ausLog->setAccessibleDescription(
+        QStringLiteral("%1 aus der Logdatei %2 übernehmen").arg(titel, utf8(art.logdatei)));
+    raster->addWidget(t.ausLog, max_titrationen + 4, 0, 1, 5, Qt::AlignLeft);
     return kasten;
 }
 
@@ -186,6 +231,7 @@ QWidget* Chargenformular::stufenBauen() {
     raster->addWidget(ueberschrift(QStringLiteral("erste_titel"),
                                    Chargenanzeige::stufentitel(Stufe::erste), kasten),
                       zeile++, 0, 1, 3);
+    raster->addWidget(m_anzeige.vorbehandlung(Stufe::erste, kasten), zeile++, 0, 1, 3);
     zahlfeld(Zahlfeld::peroxidzahl, QStringLiteral("poz"), raster, zeile++);
     zahlfeld(Zahlfeld::methanolfaktor, QStringLiteral("mf"), raster, zeile++);
     zahlfeld(Zahlfeld::temperatur_1, QStringLiteral("temp1"), raster, zeile++);
@@ -194,6 +240,7 @@ QWidget* Chargenformular::stufenBauen() {
     raster->addWidget(ueberschrift(QStringLiteral("zweite_titel"),
                                    Chargenanzeige::stufentitel(Stufe::zweite), kasten),
                       zeile++, 0, 1, 3);
+    raster->addWidget(m_anzeige.vorbehandlung(Stufe::zweite, kasten), zeile++, 0, 1, 3);
     zahlfeld(Zahlfeld::temperatur_2, QStringLiteral("temp2"), raster, zeile++);
     mengen(Stufe::zweite, QStringLiteral("zweite"));
     raster->setRowStretch(zeile, 1);
@@ -217,14 +264,21 @@ QWidget* Chargenformular::restBauen() {
     r->addWidget(notiz_text, 1, 0, 1, 3);
     r->addWidget(m_notizen, 2, 0, 1, 3);
     r->setColumnStretch(2, 1);
+    r->setRowStretch(2, 1);
     return rest;
 }
 
 void Chargenformular::verbinden() {
     QList<QLineEdit*> zahlfelder(m_zahlen.begin(), m_zahlen.end());
-    for (const Tabellenfelder* tabelle : {&m_ffa, &m_kat})
-        for (const Zeilenfelder& zeile : *tabelle)
-            zahlfelder << zeile[0] << zeile[1] << zeile[2];
+    for (Tabelle* t : {&m_ffa, &m_kat})
+        for (std::size_t z = 0; z < max_titrationen; ++z)
+            for (QLineEdit* feld : t->felder[z]) {
+                zahlfelder << feld;
+                connect(feld, &QLineEdit::textChanged, this, [this, t, z] {
+                    if (!m_fuellen)
+                        zeileGeaendert(*t, z);
+                });
+            }
     for (QLineEdit* feld : zahlfelder) {
         connect(feld, &QLineEdit::textChanged, this, &Chargenformular::aenderung);
         // A point typed as the decimal sign shows as the comma it counts as.
@@ -240,11 +294,33 @@ void Chargenformular::verbinden() {
     connect(m_datum, &QDateEdit::dateChanged, this, &Chargenformular::aenderung);
     connect(m_zustand, &QComboBox::currentIndexChanged, this, &Chargenformular::aenderung);
     connect(m_notizen, &QPlainTextEdit::textChanged, this, &Chargenformular::aenderung);
+    connect(m_ffa.ausLog, &QPushButton::clicked, this,
+            [this] { emit ausLogWaehlen(ffa_titration); });
+    connect(m_kat.ausLog, &QPushButton::clicked, this,
+            [this] { emit ausLogWaehlen(kat_titration); });
 }
 
 void Chargenformular::aenderung() {
     if (!m_fuellen)
         emit geaendert();
+}
+
+// A row the user changed holds a titration of its own now: the record it came from is no
+// longer its record.
+void Chargenformular::zeileGeaendert(Tabelle& t, std::size_t zeile) {
+    t.logsatz[zeile].clear();
+    t.getippt[zeile] = true;
+    zeileAnzeigen(t, zeile);
+}
+
+void Chargenformular::zeileAnzeigen(const Tabelle& t, std::size_t zeile) {
+    const QString herkunft = t.logsatz[zeile].empty()
+                                 ? QString()
+                                 : QStringLiteral("Im Log als %1").arg(text_aus(t.logsatz[zeile]));
+    for (QLineEdit* feld : t.felder[zeile]) {
+        feld->setToolTip(herkunft);
+        feld->setAccessibleDescription(herkunft);
+    }
 }
 
 // ---- the texts ---------------------------------------------------------------------------
@@ -257,10 +333,14 @@ Chargeneingabe Chargenformular::eingabe() const {
     e.zustand = static_cast<Zustand>(m_zustand->currentData().toInt());
     for (std::size_t i = 0; i < zahlfeldanzahl; ++i)
         e.zahlen[i] = text_von(m_zahlen[i]);
-    for (auto [felder, texte] : {std::pair{&m_ffa, &e.ffa}, std::pair{&m_kat, &e.kat}})
-        for (std::size_t z = 0; z < max_titrationen; ++z)
+    for (auto [t, texte, logsaetze] :
+         {std::tuple{&m_ffa, &e.ffa, &e.ffa_logsatz}, std::tuple{&m_kat, &e.kat, &e.kat_logsatz}}) {
+        for (std::size_t z = 0; z < max_titrationen; ++z) {
             for (std::size_t s = 0; s < 3; ++s)
-                (*texte)[z][s] = text_von((*felder)[z][s]);
+                (*texte)[z][s] = text_von(t->felder[z][s]);
+            (*logsaetze)[z] = t->logsatz[z];
+        }
+    }
     e.notizen = m_notizen->toPlainText().toStdString();
     return e;
 }
@@ -277,13 +357,16 @@ void Chargenformular::fuellen(const Charge& c, const QDate& ersatzdatum) {
     m_zustand->setCurrentIndex(m_zustand->findData(static_cast<int>(c.zustand)));
     zahl(feld(Zahlfeld::oel_liter), c.oel_liter);
     zahl(feld(Zahlfeld::dichte), c.dichte);
-    for (auto [felder, liste] : {std::pair{&m_ffa, &c.ffa}, std::pair{&m_kat, &c.kat}}) {
-        for (std::size_t i = 0; i < felder->size(); ++i) {
-            const Zeilenfelder& z = (*felder)[i];
-            const bool da = i < liste->size();
-            zahl(z[0], da ? std::optional((*liste)[i].einwaage) : std::nullopt);
-            zahl(z[1], da ? std::optional((*liste)[i].normalitaet) : std::nullopt);
-            zahl(z[2], da ? std::optional((*liste)[i].menge) : std::nullopt);
+    for (auto [t, liste] : {std::pair{&m_ffa, &c.ffa}, std::pair{&m_kat, &c.kat}}) {
+        for (std::size_t i = 0; i < max_titrationen; ++i) {
+            const Zeilenfelder& z = t->felder[i];
+            const Titrationseingabe* titration = i < liste->size() ? &(*liste)[i] : nullptr;
+            zahl(z[0], titration ? std::optional(titration->einwaage) : std::nullopt);
+            zahl(z[1], titration ? std::optional(titration->normalitaet) : std::nullopt);
+            zahl(z[2], titration ? std::optional(titration->menge) : std::nullopt);
+            t->logsatz[i] = titration ? titration->logsatz : std::string();
+            t->getippt[i] = false;
+            zeileAnzeigen(*t, i);
         }
     }
     zahl(feld(Zahlfeld::peroxidzahl), c.peroxidzahl);
@@ -304,8 +387,8 @@ void Chargenformular::fehlerZeigen(const Eingabefehler& fehler) {
         ziel = feld(fehler.zahl);
         break;
     case Eingabefehler::Ort::titration:
-        ziel = (fehler.art == &kat_titration ? m_kat : m_ffa)
-                   .at(fehler.zeile)[static_cast<std::size_t>(fehler.feld)];
+        ziel = tabelle(fehler.art ? *fehler.art : ffa_titration)
+                   .felder.at(fehler.zeile)[static_cast<std::size_t>(fehler.feld)];
         break;
     }
     ziel->setFocus();
@@ -324,16 +407,68 @@ void Chargenformular::nummerFokussieren() {
     m_nummer->setFocus();
 }
 
+QDate Chargenformular::datum() const {
+    return m_datum->date();
+}
+
 QList<QWidget*> Chargenformular::tabfolge() const {
     QList<QWidget*> folge = {m_nummer, m_datum, m_oelquelle, m_zustand};
     for (Zahlfeld f : {Zahlfeld::oel_liter, Zahlfeld::dichte})
         folge << m_zahlen[static_cast<std::size_t>(f)];
-    for (const Tabellenfelder* tabelle : {&m_ffa, &m_kat})
-        for (const Zeilenfelder& zeile : *tabelle)
+    for (const Tabelle* t : {&m_ffa, &m_kat}) {
+        for (const Zeilenfelder& zeile : t->felder)
             folge << zeile[0] << zeile[1] << zeile[2];
+        folge << t->ausLog;
+    }
     for (Zahlfeld f : {Zahlfeld::peroxidzahl, Zahlfeld::methanolfaktor, Zahlfeld::temperatur_1,
                        Zahlfeld::temperatur_2, Zahlfeld::glycerin_kg})
         folge << m_zahlen[static_cast<std::size_t>(f)];
     folge << m_notizen;
     return folge;
+}
+
+// ---- the titration rows and the logs -----------------------------------------------------
+
+std::size_t Chargenformular::freieZeilen(const Titrationsart& art) const {
+    std::size_t frei = 0;
+    for (const Zeilenfelder& zeile : tabelle(art).felder)
+        if (std::all_of(zeile.begin(), zeile.end(),
+                        [](const QLineEdit* f) { return f->text().trimmed().isEmpty(); }))
+            ++frei;
+    return frei;
+}
+
+void Chargenformular::titrationenEintragen(const Titrationsart& art,
+                                           const std::vector<Titrationseingabe>& titrationen) {
+    Tabelle& t = tabelle(art);
+    std::size_t naechste = 0;
+    m_fuellen = true;
+    for (std::size_t z = 0; z < max_titrationen && naechste < titrationen.size(); ++z) {
+        Zeilenfelder& felder = t.felder[z];
+        if (!std::all_of(felder.begin(), felder.end(),
+                         [](const QLineEdit* f) { return f->text().trimmed().isEmpty(); }))
+            continue;
+        const Titrationseingabe& neu = titrationen[naechste++];
+        felder[0]->setText(zahl_text(neu.einwaage));
+        felder[1]->setText(zahl_text(neu.normalitaet));
+        felder[2]->setText(zahl_text(neu.menge));
+        t.logsatz[z] = neu.logsatz;
+        t.getippt[z] = false;
+        zeileAnzeigen(t, z);
+    }
+    m_fuellen = false;
+    emit geaendert();
+}
+
+bool Chargenformular::getippt(const Titrationsart& art, std::size_t zeile) const {
+    const Tabelle& t = tabelle(art);
+    return t.getippt.at(zeile) && t.logsatz.at(zeile).empty();
+}
+
+void Chargenformular::protokolliert(const Titrationsart& art, std::size_t zeile,
+                                    const std::string& logsatz) {
+    Tabelle& t = tabelle(art);
+    t.logsatz.at(zeile) = logsatz;
+    t.getippt.at(zeile) = false;
+    zeileAnzeigen(t, zeile);
 }

@@ -1,5 +1,7 @@
 #include "journal/Chargenliste.h"
 
+#include "calc/titration.h"
+#include "calc/verfahren.h"
 #include "journal/chargenblatt.h"
 #include "windows/bausteine.h"
 
@@ -12,7 +14,42 @@
 
 namespace {
 
-enum Spalte { spalte_nummer, spalte_datum, spalte_quelle, spalte_ffa, spalte_zustand };
+enum Spalte {
+    spalte_nummer,
+    spalte_datum,
+    spalte_quelle,
+    spalte_ffa,
+    spalte_hinweis,
+    spalte_zustand
+};
+
+// What a batch's line warns of, as the sign in its column (readable without colour) and as the
+// sentences of its tooltip and of what a screen reader reads.
+struct Warnung {
+    QString zeichen;
+    QStringList saetze;
+};
+
+Warnung warnung_von(const Chargenzeile& z) {
+    Warnung w;
+    if (z.ffa_mittel && verfahren_fuer(*z.ffa_mittel) == Verfahren::vorbehandlung) {
+        w.zeichen += QStringLiteral("V");
+        w.saetze << QStringLiteral("FFA über 5 %: Mengen erst nach Vorbehandlung");
+    }
+    if (z.ffa_wiederholen || z.kat_wiederholen) {
+        w.zeichen += QStringLiteral("T");
+        QStringList arten;
+        if (z.ffa_wiederholen)
+            arten << QString::fromUtf8(ffa_titration.titel);
+        if (z.kat_wiederholen)
+            arten << QString::fromUtf8(kat_titration.titel);
+        w.saetze << QStringLiteral("%1 wiederholen (Abweichung über 5 % vom Mittelwert)")
+                        .arg(arten.join(QStringLiteral(" und ")));
+    }
+    if (!w.zeichen.isEmpty())
+        w.zeichen = QStringLiteral("⚠ ") + w.zeichen;
+    return w;
+}
 
 } // namespace
 
@@ -38,22 +75,24 @@ Chargenliste::Chargenliste(QWidget* eltern)
     m_liste = new QTreeWidget(this);
     m_liste->setObjectName(QStringLiteral("liste"));
     m_liste->setAccessibleName(QStringLiteral("Liste der Chargen, neueste zuerst"));
-    m_liste->setColumnCount(5);
+    m_liste->setColumnCount(6);
     m_liste->setHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Datum"),
                               QStringLiteral("Ölquelle"), QStringLiteral("FFA %"),
-                              QStringLiteral("Stand")});
+                              QStringLiteral("Hinweis"), QStringLiteral("Stand")});
+    m_liste->headerItem()->setToolTip(
+        spalte_hinweis, QStringLiteral("V: FFA über 5 %, Mengen erst nach Vorbehandlung; "
+                                       "T: Titration wiederholen"));
     m_liste->setRootIsDecorated(false);
     m_liste->setUniformRowHeights(true);
     m_liste->setAlternatingRowColors(true);
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
     m_liste->setAllColumnsShowFocus(true);
+    // Every column as wide as its longest text: an oil source is shown whole, and the list
+    // scrolls sideways where it is narrower than its columns.
     m_liste->header()->setStretchLastSection(false);
-    m_liste->header()->setSectionResizeMode(spalte_quelle, QHeaderView::Stretch);
-    for (int s : {spalte_nummer, spalte_datum, spalte_ffa, spalte_zustand})
-        m_liste->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
-    m_liste->setMinimumWidth(370);
-    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_liste->setTextElideMode(Qt::ElideRight);
+    m_liste->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_liste->setMinimumWidth(300);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     spalte->addWidget(m_liste, 1);
 
     connect(m_suche, &QLineEdit::textChanged, this, &Chargenliste::filtern);
@@ -68,6 +107,13 @@ void Chargenliste::fuellen(const std::vector<Chargenzeile>& zeilen, long long au
         eintrag->setText(spalte_nummer, QString::fromStdString(z.nummer));
         eintrag->setText(spalte_datum, datum_deutsch(z.datum));
         eintrag->setText(spalte_quelle, QString::fromStdString(z.oelquelle));
+        eintrag->setToolTip(spalte_quelle, QString::fromStdString(z.oelquelle));
+        const Warnung warnung = warnung_von(z);
+        eintrag->setText(spalte_hinweis, warnung.zeichen);
+        eintrag->setToolTip(spalte_hinweis, warnung.saetze.join(QLatin1Char('\n')));
+        eintrag->setData(spalte_hinweis, Qt::AccessibleTextRole,
+                         warnung.saetze.isEmpty() ? QStringLiteral("keine Hinweise")
+                                                  : warnung.saetze.join(QStringLiteral(". ")));
         eintrag->setText(spalte_ffa, z.ffa_mittel ? zahl_text(*z.ffa_mittel) : QString());
         eintrag->setTextAlignment(spalte_ffa, Qt::AlignRight | Qt::AlignVCenter);
         eintrag->setText(spalte_zustand, QString::fromUtf8(zustand_text(z.zustand)));

@@ -2,11 +2,16 @@
 
 #include "numbers/zahlen.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -70,12 +75,20 @@ QString titrationsteil(const Titrationsart& art, const std::vector<Titrationsein
         teil += QStringLiteral(" &nbsp; <b>Titration wiederholen</b> (die Ergebnisse weichen "
                                "mehr als 5 % vom Mittelwert ab)");
     teil += QStringLiteral("</p>");
+    // What cannot be right about a titration, by its number in the table above.
+    for (std::size_t i = 0; i < auswertung.auffaellig.size(); ++i)
+        if (!auswertung.auffaellig[i].empty())
+            teil += QStringLiteral("<p><b>Nr. %1:</b> %2</p>")
+                        .arg(i + 1)
+                        .arg(QString::fromStdString(auswertung.auffaellig[i]).toHtmlEscaped());
     return teil;
 }
 
 // Both stages in one table: what to weigh in for each, in kg and, for methanol, in litres.
+// Above 5 % FFA the quantities hold only for the oil after its pre-treatment, and the table's
+// heads say so.
 QString stufenteil(const std::optional<Stufenauswertung>& erste,
-                   const std::optional<Stufenauswertung>& zweite) {
+                   const std::optional<Stufenauswertung>& zweite, bool erst_nach_vorbehandlung) {
     auto kg = [](const std::optional<Stufenauswertung>& stufe, const Stufenmenge& menge) {
         return stufe ? kg_aus_gramm(stufe->gramm.*menge.gramm) : QStringLiteral("–");
     };
@@ -85,9 +98,12 @@ QString stufenteil(const std::optional<Stufenauswertung>& erste,
         return stufe ? zahl_text((*stufe).*menge.liter) + QStringLiteral(" l")
                      : QStringLiteral("–");
     };
+    const QString zusatz =
+        erst_nach_vorbehandlung ? QStringLiteral(" (erst nach Vorbehandlung)") : QString();
     QString zeilen = QStringLiteral("<tr>") + kopfzelle(QString()) +
-                     QStringLiteral("<th colspan=\"2\" align=\"left\">1. Umesterung</th>"
-                                    "<th colspan=\"2\" align=\"left\">2. Umesterung</th></tr>");
+                     QStringLiteral("<th colspan=\"2\" align=\"left\">1. Umesterung%1</th>"
+                                    "<th colspan=\"2\" align=\"left\">2. Umesterung%1</th></tr>")
+                         .arg(zusatz);
     for (const Stufenmenge& menge : stufenmengen)
         zeilen += QStringLiteral("<tr>") + zelle(utf8(menge.bezeichnung)) +
                   zelle(kg(erste, menge), true) + zelle(liter(erste, menge), true) +
@@ -150,7 +166,11 @@ QString chargenblatt_html(const Charge& c, const Chargenauswertung& a) {
              .arg(oel, mit_einheit(a.ffa.mittel, ffa_titration.einheit),
                   wert_oder_leer(c.peroxidzahl), wert_oder_leer(c.methanolfaktor), kat,
                   wert_oder_leer(c.temperatur_1), wert_oder_leer(c.temperatur_2));
-    s += stufenteil(a.erste, a.zweite);
+    if (a.erst_nach_vorbehandlung)
+        s += QStringLiteral("<p><b>Erst nach Vorbehandlung:</b> das Öl hat über 5 % FFA. Die "
+                            "Mengen gelten für das Öl nach der sauren Vorbehandlung "
+                            "(Veresterung), nicht für das Öl, wie es ist.</p>");
+    s += stufenteil(a.erste, a.zweite, a.erst_nach_vorbehandlung);
 
     s += QStringLiteral("<h2>Notizen</h2><p style=\"white-space: pre-wrap;\">%1</p>")
              .arg(c.notizen.empty() ? QStringLiteral("–") : html(c.notizen));
@@ -163,11 +183,57 @@ QString chargenblatt_html(const Charge& c, const Chargenauswertung& a) {
     return s;
 }
 
+namespace {
+
+// The block of the document that begins with this text (a heading, the signature's cell).
+QTextBlock block_mit(const QTextDocument& dokument, const QString& anfang, int ueberschrift = 0) {
+    for (QTextBlock b = dokument.begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith(anfang) &&
+            (ueberschrift == 0 || b.blockFormat().headingLevel() == ueberschrift))
+            return b;
+    const QTextCursor fund = dokument.find(anfang);
+    return fund.isNull() ? QTextBlock() : fund.block();
+}
+
+int seite_von(const QTextDocument& dokument, const QTextBlock& block) {
+    return static_cast<int>(dokument.documentLayout()->blockBoundingRect(block).top() /
+                            dokument.pageSize().height());
+}
+
+// The signature signs the figures: when it would stand on a page without the stages'
+// quantities, the stages begin a new page, so that quantities, notes and signature stand
+// together (as far as they fit on one page).
+void unterschrift_bei_den_zahlen(QTextDocument& dokument) {
+    const QTextBlock stufen = block_mit(dokument, QStringLiteral("Umesterung"), 2);
+    const QTextBlock unterschrift = block_mit(dokument, QStringLiteral("Unterschrift"));
+    if (!stufen.isValid() || !unterschrift.isValid())
+        return;
+    const int stufenseite = seite_von(dokument, stufen);
+    if (seite_von(dokument, unterschrift) == stufenseite)
+        return;
+    QTextCursor cursor(stufen);
+    const QTextBlockFormat vorher = stufen.blockFormat();
+    QTextBlockFormat umbruch = vorher;
+    umbruch.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(umbruch);
+    // No better when they do not fit on one page together: then as before.
+    if (seite_von(dokument, block_mit(dokument, QStringLiteral("Unterschrift"))) !=
+        seite_von(dokument, block_mit(dokument, QStringLiteral("Umesterung"), 2)))
+        cursor.setBlockFormat(vorher);
+}
+
+} // namespace
+
 void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswertung,
                            QPagedPaintDevice& geraet) {
     geraet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+    QPainter maler;
+    if (!maler.begin(&geraet))
+        return;
     QTextDocument dokument;
+    // Laid out in the device's own pixels and fonts: the pages below are the pages printed.
+    dokument.documentLayout()->setPaintDevice(&geraet);
     QFont schrift(QStringLiteral("DejaVu Sans"));
     schrift.setPointSizeF(9.5);
     // No ligatures: "fi" stays two letters, for searching and copying from the PDF.
@@ -177,6 +243,39 @@ void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswer
         QStringLiteral("h1 { font-size: 16pt; } "
                        "h2 { font-size: 11pt; margin-top: 8px; margin-bottom: 2px; } "
                        "th { background-color: #e8e8e8; }"));
+    dokument.setDocumentMargin(0);
+
+    // Each page: the document's part, and below it a line with the batch and the page.
+    QFont fussschrift = schrift;
+    fussschrift.setPointSizeF(8);
+    const QFontMetricsF fussmass(fussschrift, &geraet);
+    const qreal breite = geraet.width();
+    const qreal fuss = fussmass.height() * 2;
+    const qreal seitenhoehe = geraet.height() - fuss;
+    dokument.setPageSize(QSizeF(breite, seitenhoehe));
     dokument.setHtml(chargenblatt_html(charge, auswertung));
-    dokument.print(&geraet);
+    unterschrift_bei_den_zahlen(dokument);
+
+    const int seiten = dokument.pageCount();
+    for (int seite = 0; seite < seiten; ++seite) {
+        if (seite > 0)
+            geraet.newPage();
+        maler.save();
+        const QRectF ausschnitt(0, seite * seitenhoehe, breite, seitenhoehe);
+        maler.translate(0, -ausschnitt.top());
+        maler.setClipRect(ausschnitt);
+        QAbstractTextDocumentLayout::PaintContext kontext;
+        kontext.clip = ausschnitt;
+        kontext.palette.setColor(QPalette::Text, Qt::black);
+        dokument.documentLayout()->draw(&maler, kontext);
+        maler.restore();
+        maler.setFont(fussschrift);
+        maler.setPen(Qt::black);
+        maler.drawText(QRectF(0, seitenhoehe, breite, fuss), Qt::AlignRight | Qt::AlignBottom,
+                       QStringLiteral("Charge %1 – Seite %2 von %3")
+                           .arg(QString::fromStdString(charge.nummer))
+                           .arg(seite + 1)
+                           .arg(seiten));
+    }
+    maler.end();
 }

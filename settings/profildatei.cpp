@@ -598,8 +598,8 @@ bool profil_schreiben(const fs::path& datei, std::string_view abschnitt,
                            [&neu](Ausgabe& ausgabe) { return ausgabe.schreiben(neu); });
 }
 
-bool profil_anhaengen(const fs::path& datei, std::string_view abschnitt,
-                      const Eintraege& eintraege) {
+bool profil_anhaengen(const fs::path& datei, std::string_view abschnitt, const Eintraege& eintraege,
+                      Gleichnamig gleichnamig) {
     Dateisystem& dateien = dateisystem();
     const Schreibvorgang vorgang(dateien, datei);
     if (!vorgang.bereit())
@@ -646,7 +646,8 @@ bool profil_anhaengen(const fs::path& datei, std::string_view abschnitt,
         if (ist_abgebrochener_satz(schwanz->abschnitt, schluesselteile(eintraege, utf8))) {
             ende = *schwanz->kopf;
             letztes = '\n';
-        } else if (namen_gleich(
+        } else if (gleichnamig == Gleichnamig::ersetzen &&
+                   namen_gleich(
                        *abschnittsname(schwanz->abschnitt.substr(0, schwanz->abschnitt.find('\n'))),
                        ohne_leerzeichen(name), utf8)) {
             // The same second as the last record: its entries take the new values. This is

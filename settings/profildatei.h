@@ -100,12 +100,14 @@ inline bool profil_text_schreiben(const std::filesystem::path& datei, std::strin
 // - When the file's last section has the same name, its entries take the new values in place as
 //   profil_schreiben would set them (the file is then replaced atomically, as a whole). Only the
 //   last section is looked at: a section of that name further up was written at another time
-//   (a clock set back) and is kept.
+//   (a clock set back) and is kept. With Gleichnamig::anfuegen the section is added all the
+//   same, so records written together in one second (a batch's titrations) are each kept.
 // - A write killed halfway can leave the beginning of a section at the end of the file. A last
 //   section made only of a beginning of such a record (its header and then lines in the form
 //   this function writes, CR LF, with the keys of the entries in their order, not all of them),
 //   and zero bytes at the end, are taken for such a rest and removed before the new section is
 //   written. So after the next write the file holds every earlier record whole or not at all.
 // - A failed write leaves the file as it was (apart from such a rest).
+enum class Gleichnamig { ersetzen, anfuegen };
 bool profil_anhaengen(const std::filesystem::path& datei, std::string_view abschnitt,
-                      const Eintraege& eintraege);
+                      const Eintraege& eintraege, Gleichnamig gleichnamig = Gleichnamig::ersetzen);

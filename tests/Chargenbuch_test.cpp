@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -310,7 +311,12 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
         EXPECT_EQ(neu.id, 3);
     }
     Direkt db(datei);
-    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 1);
+    // Brought to today's schema on the way: its titrations are in no log.
+    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(db.wert("SELECT group_concat(art || position || '=' || logsatz, ',') FROM "
+                      "(SELECT * FROM titration WHERE charge_id = 3 ORDER BY art, position)")
+                  .toString(),
+              QStringLiteral("ffa1=,ffa2=,kat1="));
     EXPECT_EQ(db.wert("SELECT oelquelle || '|' || ifnull(dichte, 'NULL') || '|' || zustand || '|' "
                       "|| erste_meth || ',' || erste_kat || ',' || erste_methabsolout || ',' || "
                       "erste_kohabsolout || '|' || ifnull(zweite_meth, 'NULL') || ',' || "
@@ -513,6 +519,104 @@ TEST(Nummern, DieNaechsteFreieAusDemBuch) {
     EXPECT_EQ(buch.naechsteNummer(2027), "2027-001");
 }
 
+// ---- the titrations' log records, deleting, the list's marks -------------------------------
+
+TEST(Logsaetze, GehenMitDerTitrationInsBuchUndZurueck) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge a;
+    a.nummer = "2026-001";
+    a.datum = "2026-12-06";
+    a.ffa = {{10, 0.1, 10, "06.12.2026 14:05:09"}, {10.2, 0.1, 10.1, ""}};
+    a.kat = {{1, 0.1, 16, "06.12.2026 14:07:00"}};
+    Charge b;
+    b.nummer = "2026-002";
+    b.datum = "2026-12-06";
+    b.ffa = {{9.9, 0.1, 9.8, "05.12.2026 08:00:00"}};
+    ASSERT_TRUE(buch.speichern(a));
+    ASSERT_TRUE(buch.speichern(b));
+
+    const std::optional<Charge> geladen = buch.laden(a.id);
+    ASSERT_TRUE(geladen.has_value());
+    ASSERT_EQ(geladen->ffa.size(), 2u);
+    EXPECT_EQ(geladen->ffa[0].logsatz, "06.12.2026 14:05:09");
+    EXPECT_EQ(geladen->ffa[1].logsatz, "");
+    ASSERT_EQ(geladen->kat.size(), 1u);
+    EXPECT_EQ(geladen->kat[0].logsatz, "06.12.2026 14:07:00");
+
+    // Only the titrations that name a record, of the kind asked for, oldest batch first.
+    const std::vector<Logverweis> ffa = buch.logverweise(ffa_titration);
+    ASSERT_EQ(ffa.size(), 2u);
+    EXPECT_EQ(ffa[0].logsatz, "06.12.2026 14:05:09");
+    EXPECT_EQ(ffa[0].nummer, "2026-001");
+    EXPECT_EQ(ffa[0].werte.einwaage, 10);
+    EXPECT_EQ(ffa[0].werte.menge, 10);
+    EXPECT_EQ(ffa[1].logsatz, "05.12.2026 08:00:00");
+    EXPECT_EQ(ffa[1].nummer, "2026-002");
+    EXPECT_EQ(ffa[1].werte.einwaage, 9.9);
+    const std::vector<Logverweis> kat = buch.logverweise(kat_titration);
+    ASSERT_EQ(kat.size(), 1u);
+    EXPECT_EQ(kat[0].nummer, "2026-001");
+    EXPECT_EQ(kat[0].werte.normalitaet, 0.1);
+}
+
+TEST(Loeschen, NimmtChargeUndTitrationenUndGibtDieNummerFrei) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge a = volle_charge("2026-001");
+    Charge b = volle_charge("2026-002");
+    ASSERT_TRUE(buch.speichern(a));
+    ASSERT_TRUE(buch.speichern(b));
+
+    ASSERT_TRUE(buch.loeschen(b.id)) << buch.fehler().toStdString();
+    const auto liste = buch.liste();
+    ASSERT_TRUE(liste.has_value());
+    ASSERT_EQ(liste->size(), 1u);
+    EXPECT_EQ(liste->front().nummer, "2026-001");
+    EXPECT_FALSE(buch.laden(b.id).has_value());
+    EXPECT_EQ(wert_im_buch(buch, QStringLiteral("SELECT count(*) FROM titration WHERE "
+                                                "charge_id = %1")
+                                     .arg(b.id))
+                  .toInt(),
+              0);
+    // The other batch keeps its three FFA and two catalyst titrations.
+    EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM titration").toInt(), 5);
+    EXPECT_EQ(buch.naechsteNummer(2026), "2026-002");
+
+    // Gone already: said so, nothing else touched.
+    EXPECT_FALSE(buch.loeschen(b.id));
+    EXPECT_NE(buch.fehler().indexOf(QStringLiteral("nicht mehr im Chargenbuch")), -1)
+        << buch.fehler().toStdString();
+    EXPECT_EQ(buch.liste()->size(), 1u);
+}
+
+TEST(Liste, MerktTitrationenDieZuWiederholenSind) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge einig = volle_charge("2026-001");
+    Charge ffa = volle_charge("2026-002");
+    ffa.ffa = {{10, 0.1, 10}, {20, 0.1, 3}}; // 2,82 and 0,42
+    Charge kat = volle_charge("2026-003");
+    kat.kat = {{1, 0.1, 10}, {2, 1, 1}}; // 5,61 and 2,81
+    Charge leer;
+    leer.nummer = "2026-004";
+    leer.datum = "2026-12-06";
+    for (Charge* c : {&einig, &ffa, &kat, &leer})
+        ASSERT_TRUE(buch.speichern(*c));
+
+    std::optional<std::vector<Chargenzeile>> zeilen = buch.liste();
+    ASSERT_TRUE(zeilen.has_value());
+    ASSERT_TRUE(buch.merkmaleEintragen(*zeilen)) << buch.fehler().toStdString();
+    std::map<std::string, std::pair<bool, bool>> merkmale;
+    for (const Chargenzeile& z : *zeilen)
+        merkmale[z.nummer] = {z.ffa_wiederholen, z.kat_wiederholen};
+    EXPECT_EQ(merkmale,
+              (std::map<std::string, std::pair<bool, bool>>{{"2026-001", {false, false}},
+                                                            {"2026-002", {true, false}},
+                                                            {"2026-003", {false, true}},
+                                                            {"2026-004", {false, false}}}));
+}
+
 // ---- files we must not write -------------------------------------------------------------
 
 struct SchutzFall {
@@ -554,6 +658,10 @@ TEST_P(Schreibgeschuetzt, WirdGelesenAberNichtBeschrieben) {
         neu.datum = "2026-03-15";
         EXPECT_FALSE(buch.speichern(neu));
         EXPECT_EQ(neu.id, 0);
+        // Nor deleted.
+        EXPECT_FALSE(buch.loeschen(gespeichert.id));
+        EXPECT_NE(buch.fehler().indexOf("nicht gelöscht"), -1) << buch.fehler().toStdString();
+        EXPECT_TRUE(buch.laden(gespeichert.id).has_value());
     }
     EXPECT_EQ(datei_bytes(datei), bytes);
 }

@@ -2,17 +2,24 @@
 
 #include "app/anfang.h"
 #include "app/start.h"
+#include "calc/chargenauswertung.h"
 #include "journal/Chargenbuch.h"
+#include "journal/Logauswahl.h"
+#include "journal/chargenblatt.h"
+#include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/beispielcharge.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -297,7 +304,8 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     EXPECT_EQ(zeile->text(1), QStringLiteral("06.12.2026"));
     EXPECT_EQ(zeile->text(2), QStringLiteral("Ölmühle Weber"));
     EXPECT_EQ(zeile->text(3), QStringLiteral("2,8"));
-    EXPECT_EQ(zeile->text(4), QStringLiteral("1. Stufe"));
+    EXPECT_EQ(zeile->text(4), QString()); // nothing to warn of
+    EXPECT_EQ(zeile->text(5), QStringLiteral("1. Stufe"));
     liste()->setCurrentItem(zeile);
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
     EXPECT_EQ(feld("oel_liter")->text(), QStringLiteral("1087,5"));
@@ -552,6 +560,373 @@ TEST_F(ImChargenfenster, FelderTragenDenNamenIhrerBeschriftung) {
     EXPECT_EQ(feld("poz")->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+// ---- the titrations and the logs --------------------------------------------------------
+
+// What is typed into a batch goes into the logs once, as the titration windows write theirs,
+// under the clock's second; saved again unchanged it is not logged again, and a row typed anew
+// is logged on its own.
+TEST_F(ImChargenfenster, GetippteTitrationenKommenEinmalInsLog) {
+    oeffnen();
+    beispielEintragen();
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    const std::string ffa = logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82") +
+                            logsatz("06.12.2026 14:05:09", "10,2", "0,1", "10,1", "2,79") +
+                            logsatz("06.12.2026 14:05:09", "9,9", "0,1", "9,8", "2,79");
+    const std::string kat = logsatz("06.12.2026 14:05:09", "1", "0,1", "16", "8,98") +
+                            logsatz("06.12.2026 14:05:09", "1,1", "0,1", "17,4", "8,88");
+    EXPECT_EQ(datei_bytes(t.pfad("ffa.ini")), ffa);
+    EXPECT_EQ(datei_bytes(t.pfad("kat.ini")), kat);
+
+    t.uhr.zeit_text = QStringLiteral("14:06:00");
+    fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))->setPlainText("anders");
+    knopf("speichern")->click();
+    EXPECT_EQ(datei_bytes(t.pfad("ffa.ini")), ffa);
+    EXPECT_EQ(datei_bytes(t.pfad("kat.ini")), kat);
+
+    // 9,7 x 0,1 x 282 / 10 / 9,9 = 2,763.
+    eintragen("ffa_menge_3", QStringLiteral("9,7"));
+    knopf("speichern")->click();
+    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(datei_bytes(t.pfad("ffa.ini")),
+              ffa + logsatz("06.12.2026 14:06:00", "9,9", "0,1", "9,7", "2,76"));
+    EXPECT_EQ(datei_bytes(t.pfad("kat.ini")), kat);
+
+    Chargenbuch buch(t.ordner.pfad());
+    const std::optional<Charge> c = buch.laden(1);
+    ASSERT_TRUE(c.has_value());
+    ASSERT_EQ(c->ffa.size(), 3u);
+    EXPECT_EQ(c->ffa[0].logsatz, "06.12.2026 14:05:09");
+    EXPECT_EQ(c->ffa[2].logsatz, "06.12.2026 14:06:00");
+    ASSERT_EQ(c->kat.size(), 2u);
+    EXPECT_EQ(c->kat[1].logsatz, "06.12.2026 14:05:09");
+}
+
+// Titrations done in the titration window are taken from its log: the batch's day first, those
+// no batch holds chosen already; taken into the batch, they are not logged a second time.
+TEST_F(ImChargenfenster, TitrationenAusDemLogUebernommen) {
+    const std::string log = logsatz("05.12.2026 09:00:00", "10", "0,1", "10", "2,82") +
+                            logsatz("06.12.2026 08:00:00", "10,2", "0,1", "10,1", "2,79") +
+                            logsatz("06.12.2026 08:10:00", "9,9", "0,1", "9,8", "2,79");
+    datei_schreiben(t.pfad("ffa.ini"), log);
+    oeffnen();
+    knopf("ffa_aus_log")->click();
+    auto* auswahl = fenster->findChild<Logauswahl*>();
+    ASSERT_NE(auswahl, nullptr);
+    auto* logliste = auswahl->findChild<QTreeWidget*>(QStringLiteral("logliste"));
+    ASSERT_EQ(logliste->topLevelItemCount(), 3);
+    QStringList zeilen;
+    for (int i = 0; i < logliste->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* z = logliste->topLevelItem(i);
+        zeilen << z->text(0) + " " + z->text(1) + " " + z->text(4) + " " + z->text(5) +
+                      (z->isSelected() ? " gewählt" : "");
+    }
+    EXPECT_EQ(zeilen, (QStringList{"06.12.2026 08:10:00 9,8 2,79 % FFA gewählt",
+                                   "06.12.2026 08:00:00 10,1 2,79 % FFA gewählt",
+                                   "05.12.2026 09:00:00 10 2,82 % FFA"}));
+    auswahl->findChild<QPushButton*>(QStringLiteral("uebernehmen"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fenster->findChild<Logauswahl*>(), nullptr);
+
+    // In the order they were titrated.
+    EXPECT_EQ(feld("ffa_einwaage_1")->text(), QStringLiteral("10,2"));
+    EXPECT_EQ(feld("ffa_menge_1")->text(), QStringLiteral("10,1"));
+    EXPECT_EQ(feld("ffa_einwaage_2")->text(), QStringLiteral("9,9"));
+    EXPECT_EQ(feld("ffa_menge_2")->text(), QStringLiteral("9,8"));
+    EXPECT_EQ(feld("ffa_einwaage_3")->text(), QString());
+    EXPECT_EQ(anzeige("ffa_mittel"), QStringLiteral("2,79 % FFA"));
+    EXPECT_TRUE(chargen()->geaendert());
+
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    EXPECT_EQ(datei_bytes(t.pfad("ffa.ini")), log);
+    EXPECT_FALSE(fs::exists(t.pfad("kat.ini")));
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        const std::optional<Charge> c = buch.laden(1);
+        ASSERT_TRUE(c.has_value());
+        ASSERT_EQ(c->ffa.size(), 2u);
+        EXPECT_EQ(c->ffa[0].logsatz, "06.12.2026 08:00:00");
+        EXPECT_EQ(c->ffa[1].logsatz, "06.12.2026 08:10:00");
+    }
+
+    // Asked again, the records name the batch that holds them, and none is chosen for the one
+    // row left.
+    knopf("ffa_aus_log")->click();
+    auswahl = fenster->findChild<Logauswahl*>();
+    ASSERT_NE(auswahl, nullptr);
+    logliste = auswahl->findChild<QTreeWidget*>(QStringLiteral("logliste"));
+    ASSERT_EQ(logliste->topLevelItemCount(), 3);
+    EXPECT_EQ(logliste->topLevelItem(0)->text(6), QStringLiteral("2026-001"));
+    EXPECT_EQ(logliste->topLevelItem(1)->text(6), QStringLiteral("2026-001"));
+    EXPECT_EQ(logliste->topLevelItem(2)->text(6), QString());
+    EXPECT_TRUE(logliste->selectedItems().isEmpty());
+    // Two rows chosen for one free row cannot be taken.
+    logliste->topLevelItem(1)->setSelected(true);
+    logliste->topLevelItem(2)->setSelected(true);
+    EXPECT_FALSE(auswahl->findChild<QPushButton*>(QStringLiteral("uebernehmen"))->isEnabled());
+    auswahl->reject();
+}
+
+// A row taken from a log and then changed is a titration of its own: it is logged.
+TEST_F(ImChargenfenster, GeaenderteLogzeileWirdSelbstGeloggt) {
+    const std::string log = logsatz("06.12.2026 08:00:00", "10", "0,1", "10", "2,82");
+    datei_schreiben(t.pfad("ffa.ini"), log);
+    oeffnen();
+    knopf("ffa_aus_log")->click();
+    auto* auswahl = fenster->findChild<Logauswahl*>();
+    ASSERT_NE(auswahl, nullptr);
+    auswahl->findChild<QPushButton*>(QStringLiteral("uebernehmen"))->click();
+    QCoreApplication::processEvents();
+    eintragen("ffa_menge_1", QStringLiteral("11"));
+    knopf("speichern")->click();
+    // 11 x 0,1 x 282 / 10 / 10 = 3,102.
+    EXPECT_EQ(datei_bytes(t.pfad("ffa.ini")),
+              log + logsatz("06.12.2026 14:05:09", "10", "0,1", "11", "3,1"));
+}
+
+// ---- what the window and the list warn of ---------------------------------------------------
+
+TEST_F(ImChargenfenster, UeberFuenfProzentErstNachVorbehandlung) {
+    oeffnen();
+    beispielEintragen();
+    EXPECT_EQ(anzeige("erste_vorbehandlung"), QString());
+    EXPECT_EQ(anzeige("zweite_vorbehandlung"), QString());
+    // 10 x 0,1 x 282 / 10 / 5 = 5,64; 10,1 -> 5,70; 9,8 -> 5,53: mean 5,62.
+    for (const char* name : {"ffa_einwaage_1", "ffa_einwaage_2", "ffa_einwaage_3"})
+        eintragen(name, QStringLiteral("5"));
+    EXPECT_EQ(anzeige("ffa_mittel"), QStringLiteral("5,62 % FFA"));
+    EXPECT_NE(anzeige("erste_meth"), QString());
+    EXPECT_EQ(anzeige("erste_vorbehandlung"),
+              QStringLiteral("Erst nach Vorbehandlung: FFA über 5 %"));
+    EXPECT_EQ(anzeige("zweite_vorbehandlung"),
+              QStringLiteral("Erst nach Vorbehandlung: FFA über 5 %"));
+    auto* meth = fenster->findChild<QLabel*>(QStringLiteral("erste_meth"));
+    EXPECT_TRUE(meth->accessibleDescription().endsWith(QStringLiteral(", erst nach Vorbehandlung")))
+        << meth->accessibleDescription().toStdString();
+
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* zeile = liste()->topLevelItem(0);
+    EXPECT_EQ(zeile->text(4), QStringLiteral("⚠ V"));
+    EXPECT_EQ(zeile->toolTip(4), QStringLiteral("FFA über 5 %: Mengen erst nach Vorbehandlung"));
+}
+
+// Titrations that disagree are questioned when the batch is saved, once; the list marks them.
+TEST_F(ImChargenfenster, AbweichendeTitrationenWerdenErstGefragt) {
+    oeffnen();
+    beispielEintragen();
+    // 5 x 0,1 x 282 / 10 / 9,9 = 1,42 beside 2,82 and 2,79.
+    eintragen("ffa_menge_3", QStringLiteral("5"));
+    t.dialoge.antworten = {false};
+    knopf("speichern")->click();
+    const auto fragen = t.dialoge.nur(TestDialoge::Art::frage);
+    ASSERT_EQ(fragen.size(), 1u);
+    EXPECT_EQ(fragen[0].titel, QStringLiteral("Titrationen prüfen"));
+    EXPECT_NE(fragen[0].text.indexOf(QStringLiteral("FFA-Titration weichen mehr als 5 %")), -1)
+        << fragen[0].text.toStdString();
+    EXPECT_NE(fragen[0].text.indexOf(QStringLiteral("Charge 2026-001 trotzdem")), -1);
+    EXPECT_EQ(liste()->topLevelItemCount(), 0);
+    EXPECT_FALSE(fs::exists(t.pfad("ffa.ini")));
+
+    t.dialoge.antworten = {true};
+    knopf("speichern")->click();
+    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(liste()->topLevelItem(0)->text(4), QStringLiteral("⚠ T"));
+    EXPECT_EQ(liste()->topLevelItem(0)->toolTip(4),
+              QStringLiteral("FFA-Titration wiederholen (Abweichung über 5 % vom Mittelwert)"));
+
+    // The same titrations saved again: not asked again (an unscripted question fails).
+    eintragen("oelquelle", QStringLiteral("Hof Meier"));
+    knopf("speichern")->click();
+    EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::frage).size(), 2u);
+    EXPECT_EQ(liste()->topLevelItem(0)->text(2), QStringLiteral("Hof Meier"));
+}
+
+// A warning that comes and goes in a titration table moves nothing in the batch's own box.
+TEST_F(ImChargenfenster, KopfBehaeltSeineHoeheWennEineWarnungKommt) {
+    oeffnen();
+    beispielEintragen();
+    auto* kopf = fenster->findChild<QWidget*>(QStringLiteral("kopf"));
+    ASSERT_NE(kopf, nullptr);
+    fenster->layout()->activate();
+    const int hoehe = kopf->height();
+    const QPoint oelmasse = fenster->findChild<QLabel*>(QStringLiteral("oel_kg"))->pos();
+    // 1,42 beside 2,82 and 2,79: the FFA table warns, in more lines than before.
+    eintragen("ffa_menge_3", QStringLiteral("5"));
+    ASSERT_NE(anzeige("ffa_warnung"), QString());
+    fenster->layout()->activate();
+    EXPECT_EQ(kopf->height(), hoehe);
+    EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("oel_kg"))->pos(), oelmasse);
+}
+
+// The list shows an oil source whole, however long: the column is as wide as its text.
+TEST_F(ImChargenfenster, ListeZeigtDieOelquelleGanz) {
+    const QString quelle = QStringLiteral("Genossenschaftliche Ölmühle Niederbayern-Süd, Lager "
+                                          "Plattling, Tank 4 (Rapsöl kaltgepresst)");
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        Charge c;
+        c.nummer = "2026-001";
+        c.datum = "2026-12-01";
+        c.oelquelle = quelle.toStdString();
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    oeffnen();
+    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(liste()->topLevelItem(0)->text(2), quelle);
+    EXPECT_GE(liste()->header()->sectionSize(2), liste()->fontMetrics().horizontalAdvance(quelle));
+}
+
+// A peroxide value of 0 and no glycerin drawn off are values a batch may have: taken, stored
+// and computed with.
+TEST_F(ImChargenfenster, NullFuerPeroxidzahlUndGlycerin) {
+    oeffnen();
+    beispielEintragen();
+    eintragen("poz", QStringLiteral("0"));
+    eintragen("glycerin_kg", QStringLiteral("0"));
+    EXPECT_NE(anzeige("erste_meth"), QString());
+    knopf("speichern")->click();
+    EXPECT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    Chargenbuch buch(t.ordner.pfad());
+    const std::optional<Charge> c = buch.laden(1);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->peroxidzahl, 0);
+    EXPECT_EQ(c->glycerin_kg, 0);
+}
+
+// With a 12-point desktop font every text of the window is shown whole: each label, button
+// and value as wide as its text (a wrapping label as high as its lines), filled with the
+// batch's longest texts.
+TEST_F(ImChargenfenster, NichtsAbgeschnittenMitZwoelfPunktSchrift) {
+    const QFont vorher = QApplication::font();
+    QFont gross = vorher;
+    gross.setPointSize(12);
+    QApplication::setFont(gross);
+    oeffnen();
+    beispielEintragen();
+    // Above 5 % and to be repeated: both warnings and the marks of the stages.
+    eintragen("ffa_einwaage_1", QStringLiteral("5"));
+    eintragen("ffa_einwaage_2", QStringLiteral("5"));
+    eintragen("ffa_einwaage_3", QStringLiteral("3"));
+    fenster->layout()->activate();
+    QCoreApplication::processEvents();
+    EXPECT_NE(anzeige("ffa_warnung"), QString());
+    EXPECT_NE(anzeige("erste_vorbehandlung"), QString());
+    for (const QLabel* l : fenster->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(fenster) || l->text().isEmpty())
+            continue;
+        if (l->wordWrap()) {
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->objectName().toStdString();
+        } else {
+            QString text = l->text();
+            text.remove(QLatin1Char('&'));
+            for (const QString& zeile : text.split(QLatin1Char('\n')))
+                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(zeile))
+                    << l->objectName().toStdString() << ": " << zeile.toStdString();
+        }
+    }
+    for (const QPushButton* k : fenster->findChildren<QPushButton*>())
+        if (k->isVisibleTo(fenster))
+            EXPECT_GE(k->width(), k->sizeHint().width()) << k->objectName().toStdString();
+    QApplication::setFont(vorher);
+}
+
+// ---- deleting a batch --------------------------------------------------------------------
+
+TEST_F(ImChargenfenster, LoeschenFragtMitNummerUndDatum) {
+    oeffnen();
+    EXPECT_FALSE(knopf("loeschen")->isEnabled());
+    eintragen("oelquelle", QStringLiteral("Hof Meier"));
+    knopf("speichern")->click();
+    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    ASSERT_TRUE(knopf("loeschen")->isEnabled());
+
+    t.dialoge.antworten = {false};
+    knopf("loeschen")->click();
+    auto fragen = t.dialoge.nur(TestDialoge::Art::frage);
+    ASSERT_EQ(fragen.size(), 1u);
+    EXPECT_EQ(fragen[0].titel, QStringLiteral("Charge löschen"));
+    EXPECT_TRUE(fragen[0].text.startsWith(
+        QStringLiteral("Soll die Charge 2026-001 vom 06.12.2026 gelöscht werden?")))
+        << fragen[0].text.toStdString();
+    EXPECT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
+
+    t.dialoge.antworten = {true};
+    knopf("loeschen")->click();
+    EXPECT_EQ(liste()->topLevelItemCount(), 0);
+    EXPECT_TRUE(meldungen().empty());
+    // A new batch in its place, which may take the number again.
+    EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
+    EXPECT_FALSE(knopf("loeschen")->isEnabled());
+    EXPECT_TRUE(anzeige("status").startsWith(QStringLiteral("Charge 2026-001 wurde gelöscht.")))
+        << anzeige("status").toStdString();
+    EXPECT_FALSE(Chargenbuch(t.ordner.pfad()).laden(1).has_value());
+}
+
+// ---- keys --------------------------------------------------------------------------------
+
+TEST_F(ImChargenfenster, StrgTastenAusJedemFeld) {
+    oeffnen();
+    eintragen("oelquelle", QStringLiteral("Hof Meier"));
+    feld("oel_liter")->setFocus();
+    QTest::keyClick(feld("oel_liter"), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(anzeige("status"), QStringLiteral("Charge 2026-001 ist gespeichert"));
+
+    QTest::keyClick(feld("oel_liter"), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(feld("suche")->hasFocus());
+
+    t.dialoge.drucke = {std::nullopt};
+    QTest::keyClick(feld("suche"), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::drucken).size(), 1u);
+
+    QTest::keyClick(feld("suche"), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-002"));
+
+    EXPECT_EQ(knopf("drucken")->text(), QStringLiteral("&Drucken …"));
+    EXPECT_EQ(knopf("pdf")->text(), QStringLiteral("Als &PDF speichern …"));
+}
+
+// Tab goes from field to field: out of the date at once, past the values shown.
+TEST_F(ImChargenfenster, TabGehtVonEingabeZuEingabe) {
+    oeffnen();
+    auto* datum = fenster->findChild<QDateEdit*>(QStringLiteral("datum"));
+    feld("nummer")->setFocus();
+    QTest::keyClick(feld("nummer"), Qt::Key_Tab);
+    ASSERT_TRUE(datum->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(feld("oelquelle")->hasFocus())
+        << QApplication::focusWidget()->objectName().toStdString();
+
+    feld("ffa_menge_1")->setFocus();
+    QTest::keyClick(feld("ffa_menge_1"), Qt::Key_Tab);
+    EXPECT_TRUE(feld("ffa_einwaage_2")->hasFocus())
+        << QApplication::focusWidget()->objectName().toStdString();
+    for (const QLabel* l : fenster->findChildren<QLabel*>())
+        EXPECT_FALSE(l->focusPolicy() & Qt::TabFocus) << l->objectName().toStdString();
+}
+
+// A screen reader meets the state as a status bar named by what it says, so the state is read
+// out as it changes (the announcement itself needs a running screen reader).
+TEST_F(ImChargenfenster, StandIstEineStatuszeile) {
+    oeffnen();
+    auto* status = fenster->findChild<QLabel*>(QStringLiteral("status"));
+    ASSERT_NE(status, nullptr);
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(status);
+    ASSERT_NE(zugang, nullptr);
+    EXPECT_EQ(zugang->role(), QAccessible::StatusBar);
+    EXPECT_EQ(zugang->text(QAccessible::Name),
+              QStringLiteral("Neue Charge, noch nicht gespeichert"));
+    eintragen("oelquelle", QStringLiteral("Hof Meier"));
+    knopf("speichern")->click();
+    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Charge 2026-001 ist gespeichert"));
+    ASSERT_NE(zugang->textInterface(), nullptr);
+    EXPECT_EQ(zugang->textInterface()->text(0, 6), QStringLiteral("Charge"));
+}
+
 // ---- a journal that cannot be written ----------------------------------------------------
 
 struct DateiFall {
@@ -658,6 +1033,58 @@ void erwarte_blatt(const QString& text) {
     EXPECT_EQ(text.indexOf(QStringLiteral("Titration wiederholen")), -1);
 }
 
+// The signature stands on the page of the figures it signs: a batch with three titrations of
+// each kind and notes of several lines does not leave it alone on a page of its own.
+TEST_F(ImChargenfenster, UnterschriftStehtBeiDenMengen) {
+    oeffnen();
+    beispielEintragen();
+    eintragen("kat_einwaage_3", QStringLiteral("1"));
+    eintragen("kat_norm_3", QStringLiteral("0,1"));
+    eintragen("kat_menge_3", QStringLiteral("16"));
+    fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))
+        ->setPlainText(QStringLiteral("Tank 2\nleicht trüb\nnach 2 Tagen abgelassen\nProbe im "
+                                      "Kühlschrank\nWaschwasser klar"));
+    const fs::path pdf = t.pfad("blatt.pdf");
+    t.dialoge.dateien.push_back(QString::fromStdString(pdf.string()));
+    knopf("pdf")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    const QStringList seiten = pdf_text(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(seiten.size(), 1);
+    int mit_unterschrift = -1;
+    for (int i = 0; i < seiten.size(); ++i)
+        if (seiten[i].contains(QStringLiteral("Unterschrift")))
+            mit_unterschrift = i;
+    ASSERT_NE(mit_unterschrift, -1);
+    const QString& seite = seiten[mit_unterschrift];
+    // The stages' methanol in all and the notes on the same page.
+    EXPECT_TRUE(seite.contains(QStringLiteral("220,11 kg"))) << seite.toStdString();
+    EXPECT_TRUE(seite.contains(QStringLiteral("Waschwasser klar"))) << seite.toStdString();
+}
+
+// Above 5 % FFA the sheet says that its quantities hold only after the pre-treatment.
+TEST(Chargenblatt, UeberFuenfProzentErstNachVorbehandlung) {
+    Charge c = beispielcharge();
+    EXPECT_EQ(chargenblatt_html(c, charge_auswerten(c)).indexOf(QStringLiteral("Vorbehandlung:")),
+              -1);
+    c.ffa = {{5, 0.1, 10}}; // 5,64 % FFA
+    const QString html = chargenblatt_html(c, charge_auswerten(c));
+    EXPECT_NE(html.indexOf(QStringLiteral("<b>Erst nach Vorbehandlung:</b>")), -1);
+    EXPECT_NE(html.indexOf(QStringLiteral("1. Umesterung (erst nach Vorbehandlung)")), -1);
+    EXPECT_NE(html.indexOf(QStringLiteral("2. Umesterung (erst nach Vorbehandlung)")), -1);
+}
+
+// A tab or a line break in a batch number (pasted, or from a journal written elsewhere) is no
+// part of the proposed file name: each becomes "_" as the other characters no file name holds.
+TEST_F(ImChargenfenster, SteuerzeichenDerNummerNichtImPdfNamen) {
+    oeffnen();
+    feld("nummer")->setText(QStringLiteral("2026-0\t01\nB"));
+    t.dialoge.dateien.push_back(std::nullopt);
+    knopf("pdf")->click();
+    ASSERT_EQ(t.dialoge.nur(TestDialoge::Art::datei).size(), 1u);
+    EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::datei)[0].text,
+              QString::fromStdString(t.pfad("Charge 2026-0_01_B.pdf").string()));
+}
+
 TEST_F(ImChargenfenster, AlsPdfGespeichertHaeltDasBlattDieWerte) {
     oeffnen();
     beispielEintragen();
@@ -761,7 +1188,12 @@ TEST_P(AusDemHauptfenster, OeffnetWieEinRechenfensterUndKehrtZurueck) {
     ASSERT_FALSE(kind.isNull());
     EXPECT_FALSE(haupt->isVisible());
     EXPECT_EQ(kind->objectName(), QStringLiteral("chargen"));
-    EXPECT_EQ(kind->pos(), haupt->pos());
+    // The test's screen (800 x 800) holds the window, 784 x 752 with room for a frame of 16 x
+    // 48, only at its corner: it moves there from the main window's place, as far as it must.
+    // (Where it fits it keeps that place: the end-to-end test fensterplatz.sh.)
+    EXPECT_EQ(haupt->pos(), QPoint(128, 136));
+    EXPECT_EQ(kind->pos(), QPoint(0, 0));
+    EXPECT_EQ(kind->size(), QSize(784, 752));
 
     kind->move(kind->pos() + QPoint(30, 20));
     const QPoint zuletzt = kind->pos();

@@ -123,6 +123,70 @@ TEST(Verfahren, FolgtDemFfaMittel) {
     EXPECT_EQ(charge_auswerten(c).verfahren, Verfahren::vorbehandlung);
 }
 
+// Above 5 % FFA the stages' quantities hold only after the pre-treatment; at 5 % itself and
+// without a mean there is nothing to mark.
+TEST(Verfahren, ErstNachVorbehandlungUeberFuenfProzent) {
+    Charge c;
+    EXPECT_FALSE(charge_auswerten(c).erst_nach_vorbehandlung);
+    c.ffa = {{5.64, 0.1, 10}}; // 5
+    EXPECT_FALSE(charge_auswerten(c).erst_nach_vorbehandlung);
+    c.ffa = {{5.63, 0.1, 10}}; // 28,2 / 5,63 = 5,009 -> 5,01
+    EXPECT_TRUE(charge_auswerten(c).erst_nach_vorbehandlung);
+}
+
+// ---- values that cannot be right ---------------------------------------------------------
+
+struct AuffaelligFall {
+    const char* name;
+    const Titrationsart* art;
+    Titrationseingabe titration;
+    const char* bemerkung;
+};
+
+std::ostream& operator<<(std::ostream& os, const AuffaelligFall& f) {
+    return os << f.name;
+}
+
+class Auffaellig : public testing::TestWithParam<AuffaelligFall> {};
+
+TEST_P(Auffaellig, WirdBeiDerTitrationGenannt) {
+    const AuffaelligFall& f = GetParam();
+    // Beside a titration with nothing remarkable, which keeps its empty remark.
+    const Titrationsauswertung a = titration_auswerten(*f.art, {{10, 0.1, 10}, f.titration});
+    ASSERT_EQ(a.auffaellig.size(), 2u);
+    EXPECT_EQ(a.auffaellig[0], "");
+    EXPECT_EQ(a.auffaellig[1], f.bemerkung);
+    EXPECT_EQ(a.hatAuffaelliges(), *f.bemerkung != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Auffaellig,
+    testing::Values(
+        AuffaelligFall{"FFA_ueblich", &ffa_titration, {10, 0.1, 10}, ""},
+        AuffaelligFall{"KAT_ueblich", &kat_titration, {1, 0.1, 16}, ""},
+        // 40 x 0,1 x 282 / 10 / 1 = 112,8 % FFA.
+        AuffaelligFall{"FFA_ueber_100_Prozent",
+                       &ffa_titration,
+                       {1, 0.1, 40},
+                       "Ergebnis 112,8 % FFA – über 100 % kann nicht stimmen"},
+        // 0,1 x 0,1 x 282 / 10 / 0,05 = 5,64 % FFA: a usual result from an unusual mass.
+        AuffaelligFall{"Einwaage_zu_klein",
+                       &ffa_titration,
+                       {0.05, 0.1, 0.1},
+                       "Einwaage Öl in g 0,05 weit außerhalb des Üblichen (0,1 bis 200)"},
+        // 5 x 16 / 1 x 5,6108 = 448,864: both the result and the normality.
+        AuffaelligFall{"KAT_Normalitaet_und_Ergebnis",
+                       &kat_titration,
+                       {1, 5, 16},
+                       "Ergebnis 448,86 % KOH – über 100 % kann nicht stimmen; Normalität der "
+                       "HCl - Lösung 5 weit außerhalb des Üblichen (0,001 bis 2)"},
+        AuffaelligFall{"KAT_Menge_zu_gross",
+                       &kat_titration,
+                       {1, 0.1, 150},
+                       "verbrauchte HCl - Lösung in ml 150 weit außerhalb des Üblichen "
+                       "(0,01 bis 100)"}),
+    Zeilenname());
+
 // ---- stage quantities --------------------------------------------------------------------
 
 struct StufenFall {

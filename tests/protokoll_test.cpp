@@ -51,6 +51,26 @@ TEST(LogSchreiben, SatzInDerselbenSekundeErsetztDieWerteAnIhremPlatz) {
                                       logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
 }
 
+// A batch logs its typed titrations together, in one second: each stays a record of its own,
+// after a record of the same second written by a titration window as well.
+TEST(LogAnfuegen, SaetzeDerselbenSekundeBleibenAlleStehen) {
+    Testordner ordner;
+    const auto datei = ordner / "ffa.ini";
+    ASSERT_TRUE(log_schreiben(datei, "06.12.2026 14:05:09", "5", "0,1", "1,5", "0,85"));
+    ASSERT_TRUE(log_anfuegen(datei, "06.12.2026 14:05:09", "10", "0,1", "10", "2,82"));
+    ASSERT_TRUE(log_anfuegen(datei, "06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
+    EXPECT_EQ(datei_bytes(datei), logsatz("06.12.2026 14:05:09", "5", "0,1", "1,5", "0,85") +
+                                      logsatz("06.12.2026 14:05:09", "10", "0,1", "10", "2,82") +
+                                      logsatz("06.12.2026 14:05:09", "20", "0,1", "3", "0,42"));
+}
+
+TEST(LogAnfuegen, ErsterSatzLegtDieDateiAn) {
+    Testordner ordner;
+    const auto datei = ordner / "kat.ini";
+    ASSERT_TRUE(log_anfuegen(datei, "06.12.2026 14:05:09", "1", "0,1", "16", "8,98"));
+    EXPECT_EQ(datei_bytes(datei), logsatz("06.12.2026 14:05:09", "1", "0,1", "16", "8,98"));
+}
+
 TEST(LogSchreiben, GleicherNameWeiterObenBleibtStehen) {
     // Only the last record can be of the same second. A name further up comes from a clock
     // set back (the end of summer time repeats an hour): that record is kept.

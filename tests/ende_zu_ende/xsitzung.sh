@@ -73,7 +73,8 @@ xsitzung_starten() {
     # client, such as the check below, goes.
     # Wide enough for the batch window (about 1200 px) at the tested place: a window manager
     # keeps a window that would cross the screen's edge inside it, which is not what is tested.
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    # XSITZUNG_SCHIRM: another size, for a test of how windows fit on a smaller screen.
+    Xvfb -displayfd 3 -screen 0 "${XSITZUNG_SCHIRM:-1600x1200}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     # The number is complete with its line break.
