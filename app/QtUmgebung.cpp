@@ -185,11 +185,11 @@ bool QtDialoge::druckdialog(QWidget* eltern, QPrinter& drucker) {
     return ausfuehren(box) == QDialog::Accepted;
 }
 
-void QtShell::oeffnen(const QString& ziel) {
+bool QtShell::oeffnen(const QString& ziel) {
     // A mail address goes to the mail program as it stands; anything else is a local file.
     const QUrl url = ziel.startsWith(QStringLiteral("mailto:")) ? QUrl(ziel, QUrl::TolerantMode)
                                                                 : QUrl::fromLocalFile(ziel);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 std::filesystem::path programmordner() {

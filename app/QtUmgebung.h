@@ -24,7 +24,7 @@ public:
 
 class QtShell : public Shell {
 public:
-    void oeffnen(const QString& ziel) override;
+    bool oeffnen(const QString& ziel) override;
 };
 
 class Systemuhr : public Uhr {

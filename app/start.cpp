@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -382,7 +383,17 @@ void start::logloeschenKlick() {
 void start::hilfeKlick() {
     const auto seite = m_umgebung.ablage.hilfe / "index.htm";
     if (Datei_check(seite)) {
-        m_umgebung.shell.oeffnen(pfadtext(seite));
+        // Without a program for web pages the desktop opens nothing and says nothing; the page
+        // can still be read in any browser, so the user learns where it lies.
+        if (!m_umgebung.shell.oeffnen(pfadtext(seite))) {
+            m_umgebung.dialoge.meldung(
+                this,
+                QStringLiteral("Es ließ sich kein Programm starten, das die Hilfe anzeigt.\n\n"
+                               "Die Hilfe steht in der Datei\n%1\nund lässt sich mit jedem "
+                               "Webbrowser öffnen.")
+                    .arg(QDir::toNativeSeparators(pfadtext(seite))),
+                QStringLiteral("Hilfe"), Symbol::information);
+        }
     } else {
         m_umgebung.dialoge.meldung(this,
                                    QStringLiteral("Die Hilfe-Datei kann nicht gefunden werden !"),

@@ -624,6 +624,24 @@ TEST_F(Hauptfenster, HilfeOeffnetDieSeiteOderMeldetIhrFehlen) {
     EXPECT_TRUE(haupt->isEnabled());
 }
 
+// A desktop without a program for web pages opens nothing: the user is told where the page is.
+TEST_F(Hauptfenster, HilfeOhneBrowserNenntDieDatei) {
+    starten();
+    datei_schreiben(u.pfad("index.htm"), "<html></html>");
+    u.shell.gelingt = false;
+    aktion("hilfe")->trigger();
+    ASSERT_EQ(u.shell.geoeffnet.size(), 1u);
+    ASSERT_EQ(u.dialoge.aufrufe.size(), 1u);
+    EXPECT_EQ(u.dialoge.aufrufe[0].text,
+              QStringLiteral("Es ließ sich kein Programm starten, das die Hilfe anzeigt.\n\n"
+                             "Die Hilfe steht in der Datei\n") +
+                  QString::fromStdString(u.pfad("index.htm").string()) +
+                  QStringLiteral("\nund lässt sich mit jedem Webbrowser öffnen."));
+    EXPECT_EQ(u.dialoge.aufrufe[0].titel, QStringLiteral("Hilfe"));
+    EXPECT_EQ(u.dialoge.aufrufe[0].symbol, Symbol::information);
+    EXPECT_TRUE(haupt->isEnabled());
+}
+
 TEST_F(Hauptfenster, UhrLaeuftAuchVerstecktUndDasDatumFolgtIhr) {
     starten();
     QTest::keyClick(text1, 'p');

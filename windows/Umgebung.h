@@ -51,8 +51,9 @@ public:
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Hands a file path or a mailto address to the user's default program.
-    virtual void oeffnen(const QString& ziel) = 0;
+    // Hands a file path or a mailto address to the user's default program; false when no
+    // program could be started for it.
+    virtual bool oeffnen(const QString& ziel) = 0;
 };
 
 // The texts of the main window's date and time labels.

@@ -65,8 +65,12 @@ public:
 
 class TestShell : public Shell {
 public:
-    void oeffnen(const QString& ziel) override { geoeffnet.push_back(ziel); }
+    bool oeffnen(const QString& ziel) override {
+        geoeffnet.push_back(ziel);
+        return gelingt;
+    }
     std::vector<QString> geoeffnet;
+    bool gelingt = true; // false: no program can be started for what is opened
 };
 
 class TestUhr : public Uhr {
