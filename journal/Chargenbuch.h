@@ -21,6 +21,9 @@ struct Chargenzeile {
     std::optional<double> ffa_mittel;
 };
 
+// Why SQLite refused, in German, for one of its result codes (primary or extended).
+QString sqlite_grund(int code);
+
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
 // The file is ours only when SQLite says so: our application id and a schema version this
@@ -39,8 +42,15 @@ public:
     // PRAGMA user_version after all migrations.
     static constexpr int schemaversion = 1;
 
+    // How long a save waits for another program's write to end before it says the file is in
+    // use. It runs on the window's thread, so it is short.
+    static constexpr std::chrono::milliseconds standardwartezeit{250};
+
+    // Opening reads what it needs without a write lock. A journal that is busy (another
+    // program writing in one that must first be set up, a full disk) is opened again at the
+    // next save or read.
     explicit Chargenbuch(const std::filesystem::path& ordner,
-                         std::chrono::milliseconds wartezeit = std::chrono::seconds(5));
+                         std::chrono::milliseconds wartezeit = standardwartezeit);
     ~Chargenbuch();
     Chargenbuch(const Chargenbuch&) = delete;
     Chargenbuch& operator=(const Chargenbuch&) = delete;
@@ -75,9 +85,13 @@ public:
     std::optional<std::string> naechsteNummer(int jahr);
 
 private:
+    void oeffnenVersuchen();
+    bool bereit();
+    void schliessen();
     bool pruefen();
     bool oeffnen();
-    bool migrieren();
+    std::optional<QString> einrichten();
+    std::optional<QString> migrieren();
     bool schreibfehler(const QString& grund);
 
     std::filesystem::path m_datei;
@@ -85,6 +99,13 @@ private:
     std::chrono::milliseconds m_wartezeit;
     bool m_offen = false;
     bool m_nur_lesen = false;
+    // Opening failed for a reason that may pass (a lock, a full disk): tried again at next use.
+    bool m_erneut = false;
+    // WAL and the schema are set up; until then the journal may be read, and a save first
+    // sets them up.
+    bool m_eingerichtet = false;
+    // The connection is counted among the process's open journal files.
+    bool m_angemeldet = false;
     QString m_zustandsmeldung;
     QString m_fehler;
 };

@@ -15,9 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -641,6 +648,24 @@ INSTANTIATE_TEST_SUITE_P(
                       db.ausfuehren("CREATE TABLE charge (x)");
                   },
                   "kein Chargenbuch"},
+        // Our id and a version we know, but not the tables of a journal: nothing of it is
+        // switched to WAL nor filled in.
+        FremdFall{"unsere_Kennung_ohne_Tabellen",
+                  [](const fs::path& d) {
+                      Direkt db(d);
+                      db.ausfuehren("PRAGMA application_id = 1264665448");
+                      db.ausfuehren("PRAGMA user_version = 1");
+                  },
+                  "kein Chargenbuch"},
+        FremdFall{"unsere_Kennung_Tabellen_ohne_ihre_Spalten",
+                  [](const fs::path& d) {
+                      Direkt db(d);
+                      db.ausfuehren("PRAGMA application_id = 1264665448");
+                      db.ausfuehren("PRAGMA user_version = 1");
+                      db.ausfuehren("CREATE TABLE charge (id INTEGER PRIMARY KEY, nummer TEXT)");
+                      db.ausfuehren("CREATE TABLE titration (id INTEGER PRIMARY KEY)");
+                  },
+                  "kein Chargenbuch"},
         FremdFall{
             "neuere_Version",
             [](const fs::path& d) {
@@ -737,6 +762,186 @@ TEST(Schreibfehler, VollerDatentraegerMeldetUndLaesstKeineHalbeCharge) {
     EXPECT_EQ(buch.liste()->size(), 1u);
     EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM titration").toInt(), 5);
     erwarte_gleich(*buch.laden(gespeichert.id), gespeichert);
+}
+
+// ---- another program holds the journal --------------------------------------------------
+
+// Another program holds a write transaction while the journal opens: opening writes nothing,
+// so the stored batches are shown at once; a save meanwhile says why it failed, and saving
+// works once the other program is done, without opening the journal again.
+TEST(Sperre, OeffnenWaehrendEinAnderesProgrammSchreibt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    Direkt anderes(datei);
+    ASSERT_TRUE(anderes.ausfuehren("BEGIN IMMEDIATE"));
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+    EXPECT_TRUE(buch.schreibbar());
+    EXPECT_TRUE(buch.zustandsmeldung().isEmpty()) << buch.zustandsmeldung().toStdString();
+    const auto liste = buch.liste();
+    ASSERT_TRUE(liste.has_value()) << buch.fehler().toStdString();
+    ASSERT_EQ(liste->size(), 1u);
+    EXPECT_EQ(liste->front().nummer, "2026-001");
+    EXPECT_EQ(buch.naechsteNummer(2026), "2026-002");
+
+    Charge c = volle_charge("2026-002");
+    EXPECT_FALSE(buch.speichern(c));
+    EXPECT_EQ(buch.fehler(),
+              "Die Charge wurde nicht gespeichert. Die Datei wird gerade von einem anderen "
+              "Programm benutzt. Bitte versuchen Sie es gleich noch einmal.");
+    anderes.ausfuehren("ROLLBACK");
+    EXPECT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    EXPECT_EQ(buch.liste()->size(), 2u);
+}
+
+// A journal that still has to be set up (a new, empty database) while another program writes
+// in it: it cannot be read yet and says why; the next save sets it up once the other is done.
+TEST(Sperre, EinrichtenWirdBeimNaechstenSpeichernNachgeholt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    Direkt anderes(datei);
+    anderes.ausfuehren("PRAGMA journal_mode=WAL");
+    ASSERT_TRUE(anderes.ausfuehren("BEGIN IMMEDIATE"));
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    EXPECT_FALSE(buch.offen());
+    EXPECT_FALSE(buch.schreibbar());
+    EXPECT_NE(buch.zustandsmeldung().indexOf("gerade von einem anderen Programm benutzt"), -1)
+        << buch.zustandsmeldung().toStdString();
+    Charge c = volle_charge();
+    EXPECT_FALSE(buch.speichern(c));
+    EXPECT_NE(buch.fehler().indexOf("gerade von einem anderen Programm benutzt"), -1)
+        << buch.fehler().toStdString();
+    EXPECT_EQ(c.id, 0);
+
+    anderes.ausfuehren("ROLLBACK");
+    ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    EXPECT_TRUE(buch.offen());
+    EXPECT_TRUE(buch.schreibbar());
+    EXPECT_TRUE(buch.zustandsmeldung().isEmpty()) << buch.zustandsmeldung().toStdString();
+    EXPECT_EQ(buch.liste()->size(), 1u);
+    EXPECT_EQ(anderes.wert("PRAGMA user_version").toInt(), Chargenbuch::schemaversion);
+}
+
+// The same journal read again after the other program is gone, without a save in between.
+TEST(Sperre, LesenWirdNachgeholt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    std::optional<Chargenbuch> buch;
+    {
+        Direkt anderes(datei);
+        anderes.ausfuehren("PRAGMA journal_mode=WAL");
+        ASSERT_TRUE(anderes.ausfuehren("BEGIN IMMEDIATE"));
+        buch.emplace(ordner.pfad(), 50ms);
+        EXPECT_FALSE(buch->liste().has_value());
+        EXPECT_NE(buch->fehler().indexOf("gerade von einem anderen Programm benutzt"), -1)
+            << buch->fehler().toStdString();
+        anderes.ausfuehren("ROLLBACK");
+    }
+    const auto liste = buch->liste();
+    ASSERT_TRUE(liste.has_value()) << buch->fehler().toStdString();
+    EXPECT_TRUE(liste->empty());
+    EXPECT_TRUE(buch->schreibbar());
+}
+
+#ifndef _WIN32
+// Whether another process could write-lock the file now (a child process asks the system).
+bool andere_koennten_sperren(const fs::path& datei) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const int griff = ::open(datei.c_str(), O_RDWR);
+        struct flock sperre {};
+        sperre.l_type = F_WRLCK;
+        sperre.l_whence = SEEK_SET;
+        const bool frei =
+            griff >= 0 && ::fcntl(griff, F_GETLK, &sperre) == 0 && sperre.l_type == F_UNLCK;
+        ::_exit(frei ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(kind, &status, 0), kind);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// SQLite's locks are the process's locks on the file, and closing any descriptor of the file
+// drops them all. Opening a second journal on the same file, which looks at the file before
+// SQLite opens it, must leave the first one's locks in place, or another program could write
+// into the middle of its reading.
+TEST(Sperre, EinZweitesBuchLaesstDemErstenSeineSperren) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    Chargenbuch erstes(ordner.pfad());
+    ASSERT_TRUE(erstes.liste().has_value());
+    ASSERT_FALSE(andere_koennten_sperren(datei));
+    Chargenbuch zweites(ordner.pfad());
+    ASSERT_TRUE(zweites.offen()) << zweites.zustandsmeldung().toStdString();
+    EXPECT_FALSE(andere_koennten_sperren(datei));
+    // After a failed attempt too, which looks at the file again.
+    EXPECT_EQ(zweites.liste()->size(), 1u);
+    EXPECT_FALSE(andere_koennten_sperren(datei));
+}
+#endif
+
+// ---- the reasons a user reads ------------------------------------------------------------
+
+struct GrundFall {
+    int code;
+    const char* grund;
+};
+
+std::ostream& operator<<(std::ostream& os, const GrundFall& f) {
+    return os << f.code;
+}
+
+// Every result code SQLite can give, also in its extended form (the low byte is the primary
+// code), has a German reason; none passes SQLite's English text on.
+TEST(Gruende, JederSqliteCodeHatEinenDeutschenGrund) {
+    const GrundFall faelle[] = {
+        {5, "Die Datei wird gerade von einem anderen Programm benutzt. Bitte versuchen Sie es "
+            "gleich noch einmal."},
+        {517, "Die Datei wird gerade von einem anderen Programm benutzt. Bitte versuchen Sie es "
+              "gleich noch einmal."}, // SQLITE_BUSY_SNAPSHOT
+        {8, "Die Datei oder ihr Ordner ist schreibgeschützt."},
+        {13, "Der Datenträger ist voll."},
+        {14, "Die Datei oder eine ihrer Begleitdateien (-wal, -shm) kann nicht geöffnet oder "
+             "angelegt werden."},
+        {26, "Die Datei ist beschädigt."},
+        {7, "Der Arbeitsspeicher reicht nicht aus."},
+        {3338, "Beim Lesen oder Schreiben der Datei hat der Datenträger einen Fehler gemeldet."},
+    };
+    for (const GrundFall& f : faelle)
+        EXPECT_EQ(sqlite_grund(f.code), QString::fromUtf8(f.grund)) << f;
+
+    std::set<QString> gruende;
+    for (int code = 1; code <= 28; ++code) {
+        const QString grund = sqlite_grund(code);
+        EXPECT_FALSE(grund.isEmpty()) << code;
+        EXPECT_FALSE(grund.contains(QStringLiteral("SQLite-Fehler")))
+            << code << grund.toStdString();
+        gruende.insert(grund);
+    }
+    // Codes of different meaning are told apart (busy/locked, read-only/auth, damaged/not a
+    // database and a few unused ones share a text).
+    EXPECT_GE(gruende.size(), 18u);
+    // A code this program does not know still says something German, with the number.
+    EXPECT_EQ(sqlite_grund(99),
+              "Die Datenbank hat einen unbekannten Fehler gemeldet (SQLite-Fehler 99).");
+}
+
+// SQLite cannot open the journal's WAL file: the user reads why in German.
+TEST(Gruende, NichtZuOeffnenHeisstAufDeutsch) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    fs::create_directory(ordner / "chargen.db-wal");
+    fs::create_directory(ordner / "chargen.db-shm");
+    Chargenbuch buch(ordner.pfad());
+    EXPECT_FALSE(buch.offen());
+    EXPECT_EQ(buch.zustandsmeldung().indexOf("unable"), -1) << buch.zustandsmeldung().toStdString();
+    EXPECT_EQ(buch.zustandsmeldung().indexOf("database"), -1)
+        << buch.zustandsmeldung().toStdString();
+    EXPECT_NE(buch.zustandsmeldung().indexOf("kann nicht geöffnet werden"), -1)
+        << buch.zustandsmeldung().toStdString();
 }
 
 TEST(Verbindung, JedesBuchHatSeineEigene) {
