@@ -813,6 +813,7 @@ bool Chargenbuch::speichern(Charge& charge) {
 
     Charge neu = charge;
     neu.nummer = als_text(charge.nummer).trimmed().toStdString();
+    neu.oelquelle = als_text(charge.oelquelle).trimmed().toStdString();
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -832,6 +833,7 @@ bool Chargenbuch::speichern(Charge& charge) {
     }
     charge.id = neu.id;
     charge.nummer = neu.nummer;
+    charge.oelquelle = neu.oelquelle;
     return true;
 }
 

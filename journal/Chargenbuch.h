@@ -70,7 +70,8 @@ public:
 
     // Stores the batch: a new one (id 0) is inserted and gets its id, a stored one replaced
     // together with its titrations. The number must not be empty nor another batch's, the date
-    // a valid JJJJ-MM-TT, at most three titrations of each kind.
+    // a valid JJJJ-MM-TT, at most three titrations of each kind. The number and the oil source
+    // are stored without surrounding blanks, and the batch takes them so.
     bool speichern(Charge& charge);
 
     std::optional<Charge> laden(long long id);

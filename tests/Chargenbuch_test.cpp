@@ -505,6 +505,28 @@ TEST(Liste, NeuesteZuerstMitFfaMittel) {
               (std::vector<std::string>{"Hof Meier", "hof Meier", "Ölmühle Weber"}));
 }
 
+// The store trims an oil source itself, whoever hands it the batch; a batch without one (or
+// with blanks only) adds no empty suggestion.
+TEST(Liste, OelquellenOhneRaenderUndOhneLeere) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    const char* quellen[] = {"  Hof Meier \t", "Raps", "", "   ", "Hof Meier"};
+    std::vector<long long> ids;
+    for (std::size_t i = 0; i < std::size(quellen); ++i) {
+        Charge c;
+        c.nummer = "2026-00" + std::to_string(i + 1);
+        c.datum = "2026-02-01";
+        c.oelquelle = quellen[i];
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        ids.push_back(c.id);
+        if (i == 0)
+            EXPECT_EQ(c.oelquelle, "Hof Meier"); // the caller's batch is what was stored
+    }
+    EXPECT_EQ(buch.laden(ids[0])->oelquelle, "Hof Meier");
+    EXPECT_EQ(buch.laden(ids[3])->oelquelle, "");
+    EXPECT_EQ(buch.oelquellen(), (std::vector<std::string>{"Hof Meier", "Raps"}));
+}
+
 TEST(Nummern, DieNaechsteFreieAusDemBuch) {
     Testordner ordner;
     Chargenbuch buch(ordner.pfad());
