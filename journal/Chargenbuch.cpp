@@ -61,6 +61,10 @@ const std::vector<std::vector<const char*>> migrationen = {
             UNIQUE (charge_id, art, position)))",
         "CREATE INDEX charge_datum ON charge(datum)",
     },
+    // 1 -> 2: the oil sources, each found by one step through the index.
+    {
+        "CREATE INDEX charge_oelquelle ON charge(oelquelle)",
+    },
 };
 
 QString aufzaehlung(const QString& muster);
@@ -504,10 +508,10 @@ bool Chargenbuch::oeffnen() {
     // read all the same.
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return nicht_geoeffnet(q.lastError());
-    const bool aktuell = q.value(0).toInt() == schemaversion;
+    const bool lesbar = q.value(0).toInt() >= lesbar_ab;
     q.finish();
     if (m_nur_lesen) {
-        if (!aktuell) {
+        if (!lesbar) {
             m_zustandsmeldung =
                 QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt und kann deshalb nicht "
                                "auf den Stand dieses Programms gebracht werden.")
@@ -517,10 +521,10 @@ bool Chargenbuch::oeffnen() {
         return true;
     }
     const std::optional<QString> grund = einrichten();
-    if (!grund || aktuell)
+    if (!grund || lesbar)
         return true;
-    // An older or a new, empty journal is read only once its schema is set up; that is tried
-    // again at the next use.
+    // A journal too old for the queries, or a new, empty one, is read only once its schema is
+    // set up; that is tried again at the next use.
     m_zustandsmeldung =
         QStringLiteral("Das Chargenbuch '%1' kann gerade nicht eingerichtet werden. %2 Es wird "
                        "beim nächsten Speichern oder Lesen erneut versucht.")
@@ -798,6 +802,56 @@ std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge)
 
 } // namespace
 
+namespace {
+
+// ---- the queries of the list ---------------------------------------------------------------
+
+// Every batch with its FFA results, newest first: the batches in the order of the date index,
+// each one's titrations found through the index of (charge_id, art, position).
+const QString& liste_sql() {
+    static const QString sql = QStringLiteral(
+        "SELECT c.id, c.nummer, c.datum, c.oelquelle, c.zustand, t.ergebnis FROM charge c "
+        "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = :art "
+        "ORDER BY c.datum DESC, c.id DESC, t.position");
+    return sql;
+}
+
+// Each oil source once: from the smallest, the next larger one is one step through the index,
+// so the cost is that of the number of sources, not of batches.
+const QString& oelquellen_sql() {
+    static const QString sql = QStringLiteral(
+        "WITH RECURSIVE quelle(name) AS ("
+        "SELECT min(oelquelle) FROM charge WHERE oelquelle > '' "
+        "UNION ALL "
+        "SELECT (SELECT min(oelquelle) FROM charge WHERE oelquelle > quelle.name) FROM quelle "
+        "WHERE quelle.name IS NOT NULL) "
+        "SELECT name FROM quelle WHERE name IS NOT NULL ORDER BY name COLLATE NOCASE");
+    return sql;
+}
+
+// The highest number of the form JJJJ-NNN (three to nine digits) of a year: only the year's
+// numbers are read, as a range of the number's index (":bis" is the prefix with "." for its
+// "-", the next character).
+const QString& hoechste_nummer_sql() {
+    static const QString sql =
+        QStringLiteral("SELECT nummer FROM charge WHERE nummer >= :von AND nummer < :bis "
+                       "AND length(nummer) BETWEEN length(:von) + 3 AND length(:von) + 9 "
+                       "AND substr(nummer, length(:von) + 1) NOT GLOB '*[^0-9]*' "
+                       "ORDER BY CAST(substr(nummer, length(:von) + 1) AS INTEGER) DESC LIMIT 1");
+    return sql;
+}
+
+} // namespace
+
+std::vector<Chargenbuch::Anfrage> Chargenbuch::anfragen() {
+    QString liste = liste_sql();
+    liste.replace(QStringLiteral(":art"), QStringLiteral("'ffa'"));
+    QString nummer = hoechste_nummer_sql();
+    nummer.replace(QStringLiteral(":von"), QStringLiteral("'2026-'"))
+        .replace(QStringLiteral(":bis"), QStringLiteral("'2026.'"));
+    return {{"liste", liste}, {"oelquellen", oelquellen_sql()}, {"naechsteNummer", nummer}};
+}
+
 bool Chargenbuch::speichern(Charge& charge) {
     m_fehler.clear();
     if (!bereit())
@@ -895,11 +949,9 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
         return std::nullopt;
     }
     QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-    q.prepare(QStringLiteral("SELECT c.id AS id, c.nummer AS nummer, c.datum AS datum, "
-                             "c.oelquelle AS oelquelle, c.zustand AS zustand, "
-                             "t.ergebnis AS ergebnis FROM charge c "
-                             "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = :art "
-                             "ORDER BY c.datum DESC, c.id DESC, t.position"));
+    // Each row once, in order: Qt keeps no copy of the rows already read.
+    q.setForwardOnly(true);
+    q.prepare(liste_sql());
     q.bindValue(QStringLiteral(":art"), QString::fromLatin1(ffa_titration.kuerzel));
     if (!q.exec()) {
         m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
@@ -915,19 +967,21 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
             zeilen.back().ffa_mittel = titrationsmittel(ergebnisse);
         ergebnisse.clear();
     };
+    // The columns in the order of liste_sql().
+    enum { id_, nummer_, datum_, oelquelle_, zustand_, ergebnis_ };
     while (q.next()) {
-        const long long id = q.value(QStringLiteral("id")).toLongLong();
+        const long long id = q.value(id_).toLongLong();
         if (zeilen.empty() || zeilen.back().id != id) {
             abschliessen();
             Chargenzeile z;
             z.id = id;
-            z.nummer = q.value(QStringLiteral("nummer")).toString().toStdString();
-            z.datum = q.value(QStringLiteral("datum")).toString().toStdString();
-            z.oelquelle = q.value(QStringLiteral("oelquelle")).toString().toStdString();
-            z.zustand = static_cast<Zustand>(q.value(QStringLiteral("zustand")).toInt());
+            z.nummer = q.value(nummer_).toString().toStdString();
+            z.datum = q.value(datum_).toString().toStdString();
+            z.oelquelle = q.value(oelquelle_).toString().toStdString();
+            z.zustand = static_cast<Zustand>(q.value(zustand_).toInt());
             zeilen.push_back(std::move(z));
         }
-        const QVariant ergebnis = q.value(QStringLiteral("ergebnis"));
+        const QVariant ergebnis = q.value(ergebnis_);
         if (!ergebnis.isNull())
             ergebnisse.push_back(ergebnis.toDouble());
     }
@@ -940,8 +994,8 @@ std::vector<std::string> Chargenbuch::oelquellen() {
     if (!bereit())
         return quellen;
     QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-    if (!q.exec(QStringLiteral("SELECT DISTINCT oelquelle FROM charge WHERE oelquelle <> '' "
-                               "ORDER BY oelquelle COLLATE NOCASE")))
+    q.setForwardOnly(true);
+    if (!q.exec(oelquellen_sql()))
         return quellen;
     while (q.next())
         quellen.push_back(q.value(0).toString().toStdString());
@@ -952,9 +1006,12 @@ std::optional<std::string> Chargenbuch::naechsteNummer(int jahr) {
     m_fehler.clear();
     std::vector<std::string> nummern;
     if (bereit()) {
+        const QString praefix = QStringLiteral("%1-").arg(jahr);
         QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-        q.prepare(QStringLiteral("SELECT nummer FROM charge WHERE substr(nummer, 1, 5) = ?"));
-        q.addBindValue(QStringLiteral("%1-").arg(jahr));
+        q.setForwardOnly(true);
+        q.prepare(hoechste_nummer_sql());
+        q.bindValue(QStringLiteral(":von"), praefix);
+        q.bindValue(QStringLiteral(":bis"), praefix.chopped(1) + QLatin1Char('.'));
         if (!q.exec()) {
             m_fehler = QStringLiteral("Die Chargennummern können nicht gelesen werden. %1")
                            .arg(grund_von(q.lastError()));

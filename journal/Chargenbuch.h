@@ -40,7 +40,11 @@ public:
     // PRAGMA application_id of our files: "KaCh".
     static constexpr std::int32_t anwendungskennung = 0x4B614368;
     // PRAGMA user_version after all migrations.
-    static constexpr int schemaversion = 1;
+    static constexpr int schemaversion = 2;
+    // The oldest schema version this program's queries read correctly: a journal of that
+    // version or newer is read (also when it cannot be brought up to date now, being read-only
+    // or busy). A step that adds a table or a column the queries use raises it.
+    static constexpr int lesbar_ab = 1;
 
     // How long a save waits for another program's write to end before it says the file is in
     // use. It runs on the window's thread, so it is short.
@@ -82,8 +86,16 @@ public:
     // The oil sources of earlier batches, each once, alphabetically.
     std::vector<std::string> oelquellen();
 
-    // The next free number of the year (JJJJ-NNN).
+    // The next free number of the year (JJJJ-NNN). Only that year's numbers are read.
     std::optional<std::string> naechsteNummer(int jahr);
+
+    // The queries of liste(), oelquellen() and naechsteNummer() with sample values bound, for
+    // looking at their query plans.
+    struct Anfrage {
+        const char* name;
+        QString sql;
+    };
+    static std::vector<Anfrage> anfragen();
 
 private:
     void oeffnenVersuchen();

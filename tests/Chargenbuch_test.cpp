@@ -317,7 +317,12 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
         EXPECT_EQ(neu.id, 3);
     }
     Direkt db(datei);
-    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 1);
+    // Brought up to date on opening: the index of the oil sources added.
+    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(db.wert("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                      "'charge_oelquelle'")
+                  .toInt(),
+              1);
     EXPECT_EQ(db.wert("SELECT oelquelle || '|' || ifnull(dichte, 'NULL') || '|' || zustand || '|' "
                       "|| erste_meth || ',' || erste_kat || ',' || erste_methabsolout || ',' || "
                       "erste_kohabsolout || '|' || ifnull(zweite_meth, 'NULL') || ',' || "
@@ -329,6 +334,43 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
                       "(SELECT * FROM titration WHERE charge_id = 3 ORDER BY art, position)")
                   .toString(),
               "ffa1:2.82 ffa2:2.79 kat1:8.98");
+}
+
+// A journal of the first version that cannot be brought up to date, being write-protected or
+// while another program writes in it, is read all the same: the new version added only an
+// index.
+TEST(Schema, EinBuchDerErstenVersionWirdAuchUnveraendertGelesen) {
+    for (const bool schreibgeschuetzt : {true, false}) {
+        SCOPED_TRACE(schreibgeschuetzt ? "schreibgeschützt" : "in Benutzung");
+        Testordner ordner;
+        const fs::path datei = ordner / Chargenbuch::dateiname;
+        version_1_anlegen(datei);
+        std::optional<Direkt> anderes;
+        if (schreibgeschuetzt) {
+            schreibschutz(datei);
+        } else {
+            anderes.emplace(datei);
+            anderes->ausfuehren("PRAGMA journal_mode=WAL");
+            ASSERT_TRUE(anderes->ausfuehren("BEGIN IMMEDIATE"));
+        }
+        Chargenbuch buch(ordner.pfad(), 50ms);
+        ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+        EXPECT_EQ(buch.schreibbar(), !schreibgeschuetzt);
+        const auto liste = buch.liste();
+        ASSERT_TRUE(liste.has_value()) << buch.fehler().toStdString();
+        ASSERT_EQ(liste->size(), 1u);
+        EXPECT_EQ(liste->front().nummer, "2025-017");
+        EXPECT_EQ(buch.oelquellen(), std::vector<std::string>{"Hof Meier"});
+        EXPECT_EQ(buch.naechsteNummer(2025), "2025-018");
+        EXPECT_EQ(buch.laden(3)->oelquelle, "Hof Meier");
+        if (anderes) {
+            EXPECT_EQ(anderes->wert("PRAGMA user_version").toInt(), 1);
+            anderes->ausfuehren("ROLLBACK");
+            Charge c = volle_charge("2025-018");
+            ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+            EXPECT_EQ(anderes->wert("PRAGMA user_version").toInt(), 2);
+        }
+    }
 }
 
 // ---- a batch over its days ---------------------------------------------------------------
@@ -541,6 +583,46 @@ TEST(Nummern, DieNaechsteFreieAusDemBuch) {
     EXPECT_EQ(buch.naechsteNummer(2025), "2025-041");
     EXPECT_EQ(buch.naechsteNummer(2027), "2027-001");
 }
+
+struct NummernFall {
+    const char* name;
+    std::vector<const char*> vorhanden;
+    const char* naechste_2026;
+};
+
+std::ostream& operator<<(std::ostream& os, const NummernFall& f) {
+    return os << f.name;
+}
+
+class NaechsteNummer : public testing::TestWithParam<NummernFall> {};
+
+// The database picks the year's highest number of the form JJJJ-NNN: by value, not by text
+// order, and only numbers of exactly that form and year count.
+TEST_P(NaechsteNummer, NachDemWertDerNummer) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    for (const char* n : GetParam().vorhanden) {
+        Charge c;
+        c.nummer = n;
+        c.datum = "2026-01-02";
+        ASSERT_TRUE(buch.speichern(c)) << n << ": " << buch.fehler().toStdString();
+    }
+    EXPECT_EQ(buch.naechsteNummer(2026), GetParam().naechste_2026);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, NaechsteNummer,
+    testing::Values(
+        NummernFall{"tausend_nach_999", {"2026-999", "2026-1000", "2026-998"}, "2026-1001"},
+        NummernFall{"fuehrende_Nullen", {"2026-0042", "2026-041"}, "2026-043"},
+        NummernFall{"zu_kurz_oder_mit_Buchstaben", {"2026-7", "2026-12a", "2026-005"}, "2026-006"},
+        NummernFall{"zehn_Ziffern_zaehlen_nicht", {"2026-0000000100", "2026-010"}, "2026-011"},
+        NummernFall{"neun_Ziffern_zaehlen", {"2026-000000100", "2026-010"}, "2026-101"},
+        NummernFall{"anderes_Jahr_mit_gleichem_Anfang",
+                    {"20260-500", "2026.-300", "2026-002", "2025-900"},
+                    "2026-003"},
+        NummernFall{"keine_des_Jahres", {"2025-900", "Sonder-7"}, "2026-001"}),
+    Zeilenname());
 
 // ---- files we must not write -------------------------------------------------------------
 
