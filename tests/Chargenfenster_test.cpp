@@ -422,6 +422,19 @@ TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
     eintragen("suche", QString());
     EXPECT_EQ(sichtbar().size(), 3);
 
+    // A list filled anew while a search stands (after a save) shows only what the search lets
+    // through, and all of it again once the search is taken back.
+    eintragen("suche", QStringLiteral("weber"));
+    EXPECT_EQ(sichtbar(), (QStringList{"2026-002"}));
+    eintragen("nummer", QStringLiteral("2026-004"));
+    eintragen("oelquelle", QStringLiteral("Raps"));
+    knopf("speichern")->click();
+    ASSERT_FALSE(chargen()->geaendert());
+    EXPECT_EQ(liste()->topLevelItemCount(), 4);
+    EXPECT_EQ(sichtbar(), (QStringList{"2026-002"}));
+    eintragen("suche", QStringLiteral("2026-00"));
+    EXPECT_EQ(sichtbar(), (QStringList{"2026-004", "2026-003", "2026-002", "2026-001"}));
+
     // The oil sources of earlier batches are offered while typing.
     QCompleter* vorschlag = feld("oelquelle")->completer();
     ASSERT_NE(vorschlag, nullptr);
