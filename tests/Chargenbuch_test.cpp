@@ -584,6 +584,38 @@ TEST(Nummern, DieNaechsteFreieAusDemBuch) {
     EXPECT_EQ(buch.naechsteNummer(2027), "2027-001");
 }
 
+// The list, the oil sources and the next number go through the indexes: no query plan reads
+// a table row by row in its stored order (which would be every batch), and only the list
+// reads every batch at all.
+TEST(Nummern, AnfragenGehenUeberDieIndizes) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge c = volle_charge();
+    ASSERT_TRUE(buch.speichern(c));
+    const auto anfragen = Chargenbuch::anfragen();
+    ASSERT_EQ(anfragen.size(), 3u);
+    for (const Chargenbuch::Anfrage& a : anfragen) {
+        SCOPED_TRACE(a.name);
+        QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + a.sql))
+            << q.lastError().text().toStdString();
+        QStringList schritte;
+        while (q.next())
+            schritte << q.value(3).toString();
+        ASSERT_FALSE(schritte.isEmpty());
+        for (const QString& schritt : schritte) {
+            const bool tabelle_gelesen = schritt.startsWith(QStringLiteral("SCAN ")) &&
+                                         !schritt.startsWith(QStringLiteral("SCAN quelle")) &&
+                                         !schritt.contains("INDEX");
+            EXPECT_FALSE(tabelle_gelesen) << schritt.toStdString();
+            const bool alle_gelesen = schritt.startsWith(QStringLiteral("SCAN ")) &&
+                                      schritt.contains(QStringLiteral("charge"));
+            EXPECT_FALSE(alle_gelesen && QString::fromUtf8(a.name) != QStringLiteral("liste"))
+                << schritt.toStdString();
+        }
+    }
+}
+
 struct NummernFall {
     const char* name;
     std::vector<const char*> vorhanden;
