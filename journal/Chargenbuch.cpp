@@ -310,7 +310,7 @@ Chargenbuch::Chargenbuch(const fs::path& ordner, std::chrono::milliseconds warte
         return;
     }
     m_nur_lesen = schreibgeschuetzt(ordner) || schreibgeschuetzt(m_datei);
-    oeffnenVersuchen();
+    oeffnenVersuchen(m_wartezeit);
 }
 
 Chargenbuch::~Chargenbuch() {
@@ -333,10 +333,11 @@ void Chargenbuch::schliessen() {
     m_eingerichtet = false;
 }
 
-void Chargenbuch::oeffnenVersuchen() {
+void Chargenbuch::oeffnenVersuchen(std::chrono::milliseconds warten) {
     schliessen();
     m_erneut = false;
     m_zustandsmeldung.clear();
+    m_versuchszeit = warten;
     if (!pruefen())
         return;
     m_offen = oeffnen();
@@ -344,6 +345,9 @@ void Chargenbuch::oeffnenVersuchen() {
         schliessen();
         return;
     }
+    if (warten != m_wartezeit)
+        QSqlQuery(QSqlDatabase::database(m_verbindung, false))
+            .exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_wartezeit.count()));
     if (m_nur_lesen)
         m_zustandsmeldung =
             QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt: Chargen können gelesen, "
@@ -351,9 +355,11 @@ void Chargenbuch::oeffnenVersuchen() {
                 .arg(pfadtext(m_datei));
 }
 
-bool Chargenbuch::bereit() {
+// A save, which the user asked for, waits for another program as long as a save does; a read,
+// of which the window makes several in a row, does not wait at all.
+bool Chargenbuch::bereit(bool warten) {
     if (!m_offen && m_erneut)
-        oeffnenVersuchen();
+        oeffnenVersuchen(warten ? m_wartezeit : std::chrono::milliseconds(0));
     return m_offen;
 }
 
@@ -407,7 +413,7 @@ bool Chargenbuch::pruefen() {
     bool gut = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        lesend_verbinden(db, m_datei, m_wartezeit);
+        lesend_verbinden(db, m_datei, m_versuchszeit);
         // Not the file's fault (locked, no permission to read, no room for the shared-memory
         // file): say why, leave the file alone, and try again at the next use.
         auto voruebergehend = [&](const QSqlError& fehler) {
@@ -485,11 +491,11 @@ bool Chargenbuch::oeffnen() {
         return false;
     }
     if (m_nur_lesen) {
-        lesend_verbinden(db, m_datei, m_wartezeit);
+        lesend_verbinden(db, m_datei, m_versuchszeit);
     } else {
         db.setDatabaseName(sqlite_uri(m_datei));
         db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_wartezeit.count()));
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_versuchszeit.count()));
     }
     auto nicht_geoeffnet = [&](const QSqlError& fehler) {
         m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
@@ -854,7 +860,7 @@ std::vector<Chargenbuch::Anfrage> Chargenbuch::anfragen() {
 
 bool Chargenbuch::speichern(Charge& charge) {
     m_fehler.clear();
-    if (!bereit())
+    if (!bereit(true))
         return schreibfehler(m_zustandsmeldung);
     if (m_nur_lesen)
         return schreibfehler(

@@ -98,8 +98,8 @@ public:
     static std::vector<Anfrage> anfragen();
 
 private:
-    void oeffnenVersuchen();
-    bool bereit();
+    void oeffnenVersuchen(std::chrono::milliseconds warten);
+    bool bereit(bool warten = false);
     void schliessen();
     bool pruefen();
     bool oeffnen();
@@ -110,6 +110,8 @@ private:
     std::filesystem::path m_datei;
     QString m_verbindung;
     std::chrono::milliseconds m_wartezeit;
+    // How long the opening under way waits for another program.
+    std::chrono::milliseconds m_versuchszeit{0};
     bool m_offen = false;
     bool m_nur_lesen = false;
     // Opening failed for a reason that may pass (a lock, a full disk): tried again at next use.
