@@ -441,10 +441,11 @@ bool Chargenbuch::pruefen() {
             const bool gelesen = kennung && version && objekte;
             const bool heil = gelesen && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
                               q.value(0).toString() == QStringLiteral("ok") && !q.next();
-            const int code = sqlite_code(q.lastError());
+            const QSqlError fehler = q.lastError();
+            const int code = sqlite_code(fehler);
             q.finish();
             if (!heil && code != -1 && code != 11 && code != 26) {
-                voruebergehend(q.lastError());
+                voruebergehend(fehler);
             } else if (!heil) {
                 m_zustandsmeldung = fremd;
             } else if (*kennung == anwendungskennung && *version > schemaversion) {
