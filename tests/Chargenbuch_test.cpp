@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -996,6 +999,51 @@ bool andere_koennten_sperren(const fs::path& datei) {
     int status = 0;
     EXPECT_EQ(::waitpid(kind, &status, 0), kind);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs f in a child process; its result is the child's.
+bool im_kindprozess(const std::function<bool()>& f) {
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(f() ? 0 : 1);
+    int status = 0;
+    EXPECT_EQ(::waitpid(kind, &status, 0), kind);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The disk is full while a new journal is set up (a file size limit of 0 stands in for the
+// disk, in a child process so the limit stays there): the journal says so and stays closed;
+// once there is room, the next save sets it up and stores the batch.
+TEST(Sperre, VollerDatentraegerBeimEinrichtenWirdBeimNaechstenSpeichernNachgeholt) {
+    Testordner ordner;
+    const bool gut = im_kindprozess([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze{};
+        if (::getrlimit(RLIMIT_FSIZE, &grenze) != 0)
+            return false;
+        const rlimit vorher = grenze;
+        grenze.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_FSIZE, &grenze) != 0)
+            return false;
+        Chargenbuch buch(ordner.pfad(), 0ms);
+        const bool zu = !buch.offen() && !buch.schreibbar() &&
+                        buch.zustandsmeldung().contains("erneut versucht");
+        Charge c = volle_charge();
+        const bool abgelehnt = !buch.speichern(c) && c.id == 0;
+        if (::setrlimit(RLIMIT_FSIZE, &vorher) != 0)
+            return false;
+        const bool gespeichert = buch.speichern(c) && buch.schreibbar() && buch.offen() &&
+                                 buch.liste().has_value() && buch.liste()->size() == 1;
+        if (!zu || !abgelehnt || !gespeichert)
+            std::fprintf(stderr, "zu %d abgelehnt %d gespeichert %d: %s / %s\n", zu, abgelehnt,
+                         gespeichert, buch.zustandsmeldung().toStdString().c_str(),
+                         buch.fehler().toStdString().c_str());
+        return zu && abgelehnt && gespeichert;
+    });
+    EXPECT_TRUE(gut);
+    Chargenbuch danach(ordner.pfad());
+    ASSERT_TRUE(danach.offen()) << danach.zustandsmeldung().toStdString();
+    EXPECT_EQ(danach.liste()->size(), 1u);
 }
 
 // SQLite's locks are the process's locks on the file, and closing any descriptor of the file
