@@ -26,8 +26,8 @@ QString sqlite_grund(int code);
 
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
-// The file is ours only when SQLite says so: our application id and a schema version this
-// program knows. Anything else (not SQLite at all, damaged pages, another program's database,
+// The file is ours only when SQLite says so: our application id, a schema version this
+// program knows, and the tables with their columns. Anything else (not SQLite at all, damaged pages, another program's database,
 // a newer schema) is refused before a single byte is written, and the journal stays closed.
 // A file or folder without write permission is opened for reading only; the check is on the
 // permission bits, so that it holds for root as well.
