@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -60,11 +61,65 @@ const std::vector<std::vector<const char*>> migrationen = {
             UNIQUE (charge_id, art, position)))",
         "CREATE INDEX charge_datum ON charge(datum)",
     },
-    // 1 -> 2: each titration names the log record that holds it (empty: in no log).
+    // 1 -> 2: the oil sources, each found by one step through the index.
+    {
+        "CREATE INDEX charge_oelquelle ON charge(oelquelle)",
+    },
+    // 2 -> 3: each titration names the log record that holds it (empty: in no log).
     {
         "ALTER TABLE titration ADD COLUMN logsatz TEXT NOT NULL DEFAULT ''",
     },
 };
+
+QString aufzaehlung(const QString& muster);
+
+// Whether the journal's titrations name their log records (from schema version 3 on). An older
+// journal that cannot be brought up to date now (write-protected, or another program writing)
+// is read all the same, its titrations in no log.
+bool hat_logsaetze(QSqlQuery& q) {
+    const bool ja = q.exec(QStringLiteral(
+                        "SELECT 1 FROM pragma_table_info('titration') WHERE name = 'logsatz'")) &&
+                    q.next();
+    q.finish();
+    return ja;
+}
+
+// The journal files this process has open through SQLite, each with its number of
+// connections. SQLite's locks on a file are locks of the whole process, and the system drops
+// them all when any descriptor of that file is closed; so a file in this list is not opened
+// by anything but SQLite.
+class OffeneDateien {
+public:
+    void anmelden(const fs::path& datei) {
+        const std::lock_guard sperre(m_mutex);
+        ++m_anzahl[schluessel(datei)];
+    }
+    void abmelden(const fs::path& datei) {
+        const std::lock_guard sperre(m_mutex);
+        const auto it = m_anzahl.find(schluessel(datei));
+        if (it != m_anzahl.end() && --it->second == 0)
+            m_anzahl.erase(it);
+    }
+    bool offen(const fs::path& datei) {
+        const std::lock_guard sperre(m_mutex);
+        return m_anzahl.contains(schluessel(datei));
+    }
+
+private:
+    // The same file named through another working folder or with "." and ".." is one key.
+    static std::string schluessel(const fs::path& datei) {
+        std::error_code fehler;
+        const fs::path ganz = fs::absolute(datei, fehler);
+        return (fehler ? datei : ganz).lexically_normal().string();
+    }
+    std::mutex m_mutex;
+    std::map<std::string, int> m_anzahl;
+};
+
+OffeneDateien& offene_dateien() {
+    static OffeneDateien dateien;
+    return dateien;
+}
 
 QString neuer_verbindungsname() {
     static std::atomic<unsigned long long> zaehler{0};
@@ -145,7 +200,7 @@ std::optional<bool> sqlite_kopf(Dateisystem& dateien, Dateisystem::Griff griff) 
     return std::equal(std::begin(kopf), std::end(kopf), std::begin(gelesen));
 }
 
-// SQLite's primary result code of a failed statement.
+// SQLite's primary result code of a failed statement, or -1 when the error is Qt's own.
 int sqlite_code(const QSqlError& fehler) {
     bool ok = false;
     const int code = fehler.nativeErrorCode().toInt(&ok);
@@ -153,25 +208,24 @@ int sqlite_code(const QSqlError& fehler) {
 }
 
 QString grund_von(const QSqlError& fehler) {
-    switch (sqlite_code(fehler)) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt. Bitte "
-                              "versuchen Sie es gleich noch einmal.");
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
-    case 23: // SQLITE_AUTH
-        return QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt.");
-    case 13: // SQLITE_FULL
-        return QStringLiteral("Der Datenträger ist voll.");
-    case 10: // SQLITE_IOERR
-        return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.");
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
-        return QStringLiteral("Die Datei ist beschädigt.");
-    default:
-        return QStringLiteral("Die Datenbank meldet: %1").arg(fehler.text());
-    }
+    const int code = sqlite_code(fehler);
+    if (code == -1)
+        return QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
+    return sqlite_grund(code);
+}
+
+// Whether the tables of a journal, with every column this program reads and writes, are in
+// the database; the error of the first one that is not.
+std::optional<QSqlError> tabellen_fehlen(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    for (const QString& sql :
+         {QStringLiteral("SELECT id, %1 FROM charge LIMIT 0")
+              .arg(aufzaehlung(QStringLiteral("%1"))),
+          QStringLiteral("SELECT id, charge_id, art, position, einwaage, normalitaet, menge, "
+                         "ergebnis FROM titration LIMIT 0")})
+        if (!q.exec(sql))
+            return q.lastError();
+    return std::nullopt;
 }
 
 std::optional<double> wert_oder_nichts(const QVariant& v) {
@@ -190,6 +244,76 @@ QString als_text(const std::string& text) {
 
 } // namespace
 
+QString sqlite_grund(int code) {
+    switch (code & 0xff) {
+    case 1: // SQLITE_ERROR
+        return QStringLiteral("Die Datenbank hat die Anfrage abgelehnt; die Datei hat nicht den "
+                              "Aufbau, den dieses Programm erwartet.");
+    case 2: // SQLITE_INTERNAL
+        return QStringLiteral("In der Datenbank ist ein interner Fehler aufgetreten.");
+    case 3:  // SQLITE_PERM
+    case 23: // SQLITE_AUTH
+        return QStringLiteral("Der Zugriff auf die Datei wurde verweigert.");
+    case 4: // SQLITE_ABORT
+        return QStringLiteral("Der Vorgang wurde abgebrochen.");
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt. Bitte "
+                              "versuchen Sie es gleich noch einmal.");
+    case 7: // SQLITE_NOMEM
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt.");
+    case 9: // SQLITE_INTERRUPT
+        return QStringLiteral("Der Vorgang wurde unterbrochen.");
+    case 10: // SQLITE_IOERR
+        return QStringLiteral(
+            "Beim Lesen oder Schreiben der Datei hat der Datenträger einen Fehler gemeldet.");
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("Die Datei ist beschädigt.");
+    case 12: // SQLITE_NOTFOUND
+        return QStringLiteral("Die Datenbank kennt den verlangten Vorgang nicht.");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("Der Datenträger ist voll.");
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("Die Datei oder eine ihrer Begleitdateien (-wal, -shm) kann nicht "
+                              "geöffnet oder angelegt werden.");
+    case 15: // SQLITE_PROTOCOL
+        return QStringLiteral("Die Sperren der Datei sind durcheinandergeraten, weil mehrere "
+                              "Programme zugleich auf sie zugreifen. Bitte versuchen Sie es "
+                              "noch einmal.");
+    case 16: // SQLITE_EMPTY (not used by SQLite)
+    case 24: // SQLITE_FORMAT (not used by SQLite)
+    case 27: // SQLITE_NOTICE
+    case 28: // SQLITE_WARNING
+        return QStringLiteral("Die Datenbank hat einen Hinweis gemeldet, den dieses Programm "
+                              "nicht erwartet.");
+    case 17: // SQLITE_SCHEMA
+        return QStringLiteral("Der Aufbau der Datei wurde währenddessen von einem anderen "
+                              "Programm geändert. Bitte versuchen Sie es noch einmal.");
+    case 18: // SQLITE_TOOBIG
+        return QStringLiteral("Ein Eintrag ist zu groß für die Datenbank.");
+    case 19: // SQLITE_CONSTRAINT
+        return QStringLiteral("Die Angaben verstoßen gegen eine Regel des Chargenbuchs.");
+    case 20: // SQLITE_MISMATCH
+        return QStringLiteral("Ein Wert hat nicht die Art, die die Datei an seiner Stelle "
+                              "erwartet.");
+    case 21: // SQLITE_MISUSE
+        return QStringLiteral("Die Datenbank wurde von diesem Programm falsch benutzt "
+                              "(ein Programmfehler).");
+    case 22: // SQLITE_NOLFS
+        return QStringLiteral("Die Datei ist zu groß für dieses Dateisystem.");
+    case 25: // SQLITE_RANGE
+        return QStringLiteral("Ein Wert wurde an eine Stelle gegeben, die es in der Anfrage nicht "
+                              "gibt (ein Programmfehler).");
+    default:
+        return QStringLiteral("Die Datenbank hat einen unbekannten Fehler gemeldet (SQLite-Fehler "
+                              "%1).")
+            .arg(code);
+    }
+}
+
 Chargenbuch::Chargenbuch(const fs::path& ordner, std::chrono::milliseconds wartezeit)
     : m_datei(ordner / dateiname)
     , m_verbindung(neuer_verbindungsname())
@@ -201,17 +325,14 @@ Chargenbuch::Chargenbuch(const fs::path& ordner, std::chrono::milliseconds warte
         return;
     }
     m_nur_lesen = schreibgeschuetzt(ordner) || schreibgeschuetzt(m_datei);
-    if (!pruefen())
-        return;
-    m_offen = oeffnen();
-    if (m_offen && m_nur_lesen)
-        m_zustandsmeldung =
-            QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt: Chargen können gelesen, "
-                           "aber nicht gespeichert werden.")
-                .arg(pfadtext(m_datei));
+    oeffnenVersuchen(m_wartezeit);
 }
 
 Chargenbuch::~Chargenbuch() {
+    schliessen();
+}
+
+void Chargenbuch::schliessen() {
     {
         QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
         if (db.isValid())
@@ -219,11 +340,47 @@ Chargenbuch::~Chargenbuch() {
     }
     if (QSqlDatabase::contains(m_verbindung))
         QSqlDatabase::removeDatabase(m_verbindung);
+    if (m_angemeldet) {
+        offene_dateien().abmelden(m_datei);
+        m_angemeldet = false;
+    }
+    m_offen = false;
+    m_eingerichtet = false;
+}
+
+void Chargenbuch::oeffnenVersuchen(std::chrono::milliseconds warten) {
+    schliessen();
+    m_erneut = false;
+    m_zustandsmeldung.clear();
+    m_versuchszeit = warten;
+    if (!pruefen())
+        return;
+    m_offen = oeffnen();
+    if (!m_offen) {
+        schliessen();
+        return;
+    }
+    if (warten != m_wartezeit)
+        QSqlQuery(QSqlDatabase::database(m_verbindung, false))
+            .exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_wartezeit.count()));
+    if (m_nur_lesen)
+        m_zustandsmeldung =
+            QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt: Chargen können gelesen, "
+                           "aber nicht gespeichert werden.")
+                .arg(pfadtext(m_datei));
+}
+
+// A save, which the user asked for, waits for another program as long as a save does; a read,
+// of which the window makes several in a row, does not wait at all.
+bool Chargenbuch::bereit(bool warten) {
+    if (!m_offen && m_erneut)
+        oeffnenVersuchen(warten ? m_wartezeit : std::chrono::milliseconds(0));
+    return m_offen;
 }
 
 // Looks at an existing file without writing to it: the SQLite header first, then, through a
 // read-only connection (which never checkpoints nor rolls back into the file), the
-// application id, the schema version and the page structure.
+// application id, the schema version, the tables and the page structure.
 bool Chargenbuch::pruefen() {
     const QString fremd =
         QStringLiteral("Die Datei '%1' ist kein Chargenbuch dieses Programms oder ist beschädigt. "
@@ -233,44 +390,59 @@ bool Chargenbuch::pruefen() {
     const QString unlesbar =
         QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfadtext(m_datei));
     Dateisystem& dateien = dateisystem();
-    OffeneDatei offen(dateien);
-    switch (offen.oeffnen(m_datei, false)) {
-    case Dateisystem::Oeffnung::fehlt:
-        return true;
-    case Dateisystem::Oeffnung::keine_datei:
-        m_zustandsmeldung = fremd;
-        return false;
-    case Dateisystem::Oeffnung::verweigert:
-        m_zustandsmeldung = unlesbar;
-        return false;
-    case Dateisystem::Oeffnung::offen:
-        break;
+    if (offene_dateien().offen(m_datei)) {
+        // SQLite has the file open in this process: closing a descriptor of our own would drop
+        // its locks, so only SQLite looks at it (a non-SQLite file is refused below as well).
+        if (dateien.art(m_datei) != Dateisystem::Art::datei) {
+            m_zustandsmeldung = fremd;
+            return false;
+        }
+    } else {
+        OffeneDatei offen(dateien);
+        switch (offen.oeffnen(m_datei, false)) {
+        case Dateisystem::Oeffnung::fehlt:
+            return true;
+        case Dateisystem::Oeffnung::keine_datei:
+            m_zustandsmeldung = fremd;
+            return false;
+        case Dateisystem::Oeffnung::verweigert:
+            m_zustandsmeldung = unlesbar;
+            return false;
+        case Dateisystem::Oeffnung::offen:
+            break;
+        }
+        const auto groesse = dateien.groesse(offen.griff());
+        const auto kopf = groesse && *groesse >= 100 ? sqlite_kopf(dateien, offen.griff())
+                                                     : std::optional<bool>(false);
+        if (!groesse || !kopf) {
+            m_zustandsmeldung = unlesbar;
+            return false;
+        }
+        if (*groesse > 0 && !*kopf) {
+            m_zustandsmeldung = fremd;
+            return false;
+        }
     }
-    const auto groesse = dateien.groesse(offen.griff());
-    const auto kopf = groesse && *groesse >= 100 ? sqlite_kopf(dateien, offen.griff())
-                                                 : std::optional<bool>(false);
-    if (!groesse || !kopf) {
-        m_zustandsmeldung = unlesbar;
-        return false;
-    }
-    if (*groesse > 0 && !*kopf) {
-        m_zustandsmeldung = fremd;
-        return false;
-    }
-    offen.schliessen();
 
     const QString name = m_verbindung + QStringLiteral("-pruefung");
     bool gut = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        lesend_verbinden(db, m_datei, m_wartezeit);
+        lesend_verbinden(db, m_datei, m_versuchszeit);
+        // Not the file's fault (locked, no permission to read, no room for the shared-memory
+        // file): say why, leave the file alone, and try again at the next use.
+        auto voruebergehend = [&](const QSqlError& fehler) {
+            m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. "
+                                               "%2 Sie bleibt unverändert.")
+                                    .arg(pfadtext(m_datei), grund_von(fehler));
+            m_erneut = true;
+        };
         if (!db.isValid()) {
             m_zustandsmeldung = QStringLiteral("Der SQLite-Treiber von Qt fehlt (Paket "
                                                "libqt6sql6-sqlite); das Chargenbuch kann nicht "
                                                "geöffnet werden.");
         } else if (!db.open()) {
-            m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. %2")
-                                    .arg(pfadtext(m_datei), grund_von(db.lastError()));
+            voruebergehend(db.lastError());
         } else {
             QSqlQuery q(db);
             auto zahl = [&](const QString& sql) -> std::optional<long long> {
@@ -284,13 +456,11 @@ bool Chargenbuch::pruefen() {
             const bool gelesen = kennung && version && objekte;
             const bool heil = gelesen && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
                               q.value(0).toString() == QStringLiteral("ok") && !q.next();
-            const int code = sqlite_code(q.lastError());
+            const QSqlError fehler = q.lastError();
+            const int code = sqlite_code(fehler);
+            q.finish();
             if (!heil && code != -1 && code != 11 && code != 26) {
-                // Not the file's fault (locked, no permission to read, no room for the
-                // shared-memory file): say why, and leave the file alone as well.
-                m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. "
-                                                   "%2 Sie bleibt unverändert.")
-                                        .arg(pfadtext(m_datei), grund_von(q.lastError()));
+                voruebergehend(fehler);
             } else if (!heil) {
                 m_zustandsmeldung = fremd;
             } else if (*kennung == anwendungskennung && *version > schemaversion) {
@@ -299,13 +469,21 @@ bool Chargenbuch::pruefen() {
                                    "Programms. Es bleibt unverändert; bitte benutzen Sie die "
                                    "neuere Version.")
                         .arg(pfadtext(m_datei));
-            } else if ((*kennung == anwendungskennung && *version >= 1) ||
-                       (*kennung == 0 && *version == 0 && *objekte == 0)) {
+            } else if (*kennung == anwendungskennung && *version >= 1) {
+                // Our id and version are two numbers any program can write: the tables and
+                // their columns must be there as well.
+                const std::optional<QSqlError> fehlt = tabellen_fehlen(db);
+                if (!fehlt)
+                    gut = true;
+                else if (sqlite_code(*fehlt) == 1)
+                    m_zustandsmeldung = fremd;
+                else
+                    voruebergehend(*fehlt);
+            } else if (*kennung == 0 && *version == 0 && *objekte == 0) {
                 gut = true;
             } else {
                 m_zustandsmeldung = fremd;
             }
-            q.finish();
         }
         db.close();
     }
@@ -329,37 +507,33 @@ bool Chargenbuch::oeffnen() {
         return false;
     }
     if (m_nur_lesen) {
-        lesend_verbinden(db, m_datei, m_wartezeit);
+        lesend_verbinden(db, m_datei, m_versuchszeit);
     } else {
         db.setDatabaseName(sqlite_uri(m_datei));
         db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_wartezeit.count()));
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_versuchszeit.count()));
     }
-    if (!db.open()) {
+    auto nicht_geoeffnet = [&](const QSqlError& fehler) {
         m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
-                                .arg(pfadtext(m_datei), grund_von(db.lastError()));
+                                .arg(pfadtext(m_datei), grund_von(fehler));
+        m_erneut = true;
         return false;
-    }
+    };
+    if (!db.open())
+        return nicht_geoeffnet(db.lastError());
+    offene_dateien().anmelden(m_datei);
+    m_angemeldet = true;
     QSqlQuery q(db);
-    if (!m_nur_lesen) {
-        // Readers never wait for the writer, and a crash never leaves a half-written batch.
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
-            q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-            m_zustandsmeldung =
-                QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
-                    .arg(pfadtext(m_datei), grund_von(q.lastError()));
-            return false;
-        }
-        q.finish();
-    }
-    if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
-        m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
-                                .arg(pfadtext(m_datei), grund_von(q.lastError()));
-        return false;
-    }
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
+        return nicht_geoeffnet(q.lastError());
+    // Reading the version takes no write lock: a journal another program is writing in is
+    // read all the same.
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return nicht_geoeffnet(q.lastError());
+    const bool lesbar = q.value(0).toInt() >= lesbar_ab;
+    q.finish();
     if (m_nur_lesen) {
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next() ||
-            q.value(0).toInt() != schemaversion) {
+        if (!lesbar) {
             m_zustandsmeldung =
                 QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt und kann deshalb nicht "
                                "auf den Stand dieses Programms gebracht werden.")
@@ -368,32 +542,84 @@ bool Chargenbuch::oeffnen() {
         }
         return true;
     }
-    return migrieren();
+    const std::optional<QString> grund = einrichten();
+    if (!grund || lesbar)
+        return true;
+    // A journal too old for the queries, or a new, empty one, is read only once its schema is
+    // set up; that is tried again at the next use.
+    m_zustandsmeldung =
+        QStringLiteral("Das Chargenbuch '%1' kann gerade nicht eingerichtet werden. %2 Es wird "
+                       "beim nächsten Speichern oder Lesen erneut versucht.")
+            .arg(pfadtext(m_datei), *grund);
+    m_erneut = true;
+    return false;
 }
 
-// Brings the schema up to schemaversion in one transaction: all steps or none.
-bool Chargenbuch::migrieren() {
+// Switches the file to WAL (readers never wait for the writer, and a crash never leaves a
+// half-written batch) and brings its schema up to schemaversion. Nothing is written when both
+// are already so. The reason when it fails.
+std::optional<QString> Chargenbuch::einrichten() {
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
-    auto fehlgeschlagen = [&](const QSqlError& fehler) {
-        m_zustandsmeldung =
-            QStringLiteral("Das Chargenbuch '%1' kann nicht eingerichtet werden. %2")
-                .arg(pfadtext(m_datei), grund_von(fehler));
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
+    auto wal = [&] {
+        return q.next() &&
+               q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
     };
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fehlgeschlagen(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return fehlgeschlagen(q.lastError());
-    const int version = q.value(0).toInt();
-    q.finish();
-    if (version == schemaversion) {
-        if (!q.exec(QStringLiteral("COMMIT")))
-            return fehlgeschlagen(q.lastError());
-        return true;
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")))
+        return grund_von(q.lastError());
+    if (!wal()) {
+        q.finish();
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return grund_von(q.lastError());
+        if (!wal())
+            return QStringLiteral("Die Datei kann nicht in die Schreibweise mit "
+                                  "Vorschreibprotokoll (WAL) gebracht werden.");
     }
-    for (int v = version; v < schemaversion; ++v)
+    q.finish();
+    if (std::optional<QString> grund = migrieren())
+        return grund;
+    m_eingerichtet = true;
+    return std::nullopt;
+}
+
+// Brings the schema up to schemaversion in one transaction: all steps or none. The write lock
+// is taken only when a step is due.
+std::optional<QString> Chargenbuch::migrieren() {
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    QSqlQuery q(db);
+    auto version = [&]() -> std::optional<int> {
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return std::nullopt;
+        const int v = q.value(0).toInt();
+        q.finish();
+        return v;
+    };
+    auto fehlgeschlagen = [&](const QSqlError& fehler) {
+        const QString grund = grund_von(fehler);
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return grund;
+    };
+    std::optional<int> stand = version();
+    if (!stand)
+        return grund_von(q.lastError());
+    if (*stand == schemaversion)
+        return std::nullopt;
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return grund_von(q.lastError());
+    // Another program may have set it up in the meantime.
+    stand = version();
+    if (!stand)
+        return fehlgeschlagen(q.lastError());
+    if (*stand == schemaversion)
+        return q.exec(QStringLiteral("COMMIT")) ? std::nullopt
+                                                : std::optional(fehlgeschlagen(q.lastError()));
+    if (*stand > schemaversion) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return QStringLiteral("Das Chargenbuch stammt von einer neueren Version dieses "
+                              "Programms.");
+    }
+    for (int v = *stand; v < schemaversion; ++v)
         for (const char* sql : migrationen[static_cast<std::size_t>(v)])
             if (!q.exec(QString::fromUtf8(sql)))
                 return fehlgeschlagen(q.lastError());
@@ -401,7 +627,7 @@ bool Chargenbuch::migrieren() {
         !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaversion)) ||
         !q.exec(QStringLiteral("COMMIT")))
         return fehlgeschlagen(q.lastError());
-    return true;
+    return std::nullopt;
 }
 
 bool Chargenbuch::schreibfehler(const QString& grund) {
@@ -599,18 +825,72 @@ std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge)
 
 } // namespace
 
+namespace {
+
+// ---- the queries of the list ---------------------------------------------------------------
+
+// Every batch with its FFA results, newest first: the batches in the order of the date index,
+// each one's titrations found through the index of (charge_id, art, position).
+const QString& liste_sql() {
+    static const QString sql = QStringLiteral(
+        "SELECT c.id, c.nummer, c.datum, c.oelquelle, c.zustand, t.ergebnis FROM charge c "
+        "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = :art "
+        "ORDER BY c.datum DESC, c.id DESC, t.position");
+    return sql;
+}
+
+// Each oil source once: from the smallest, the next larger one is one step through the index,
+// so the cost is that of the number of sources, not of batches.
+const QString& oelquellen_sql() {
+    static const QString sql = QStringLiteral(
+        "WITH RECURSIVE quelle(name) AS ("
+        "SELECT min(oelquelle) FROM charge WHERE oelquelle > '' "
+        "UNION ALL "
+        "SELECT (SELECT min(oelquelle) FROM charge WHERE oelquelle > quelle.name) FROM quelle "
+        "WHERE quelle.name IS NOT NULL) "
+        "SELECT name FROM quelle WHERE name IS NOT NULL ORDER BY name COLLATE NOCASE");
+    return sql;
+}
+
+// The highest number of the form JJJJ-NNN (three to nine digits) of a year: only the year's
+// numbers are read, as a range of the number's index (":bis" is the prefix with "." for its
+// "-", the next character).
+const QString& hoechste_nummer_sql() {
+    static const QString sql =
+        QStringLiteral("SELECT nummer FROM charge WHERE nummer >= :von AND nummer < :bis "
+                       "AND length(nummer) BETWEEN length(:von) + 3 AND length(:von) + 9 "
+                       "AND substr(nummer, length(:von) + 1) NOT GLOB '*[^0-9]*' "
+                       "ORDER BY CAST(substr(nummer, length(:von) + 1) AS INTEGER) DESC LIMIT 1");
+    return sql;
+}
+
+} // namespace
+
+std::vector<Chargenbuch::Anfrage> Chargenbuch::anfragen() {
+    QString liste = liste_sql();
+    liste.replace(QStringLiteral(":art"), QStringLiteral("'ffa'"));
+    QString nummer = hoechste_nummer_sql();
+    nummer.replace(QStringLiteral(":von"), QStringLiteral("'2026-'"))
+        .replace(QStringLiteral(":bis"), QStringLiteral("'2026.'"));
+    return {{"liste", liste}, {"oelquellen", oelquellen_sql()}, {"naechsteNummer", nummer}};
+}
+
 bool Chargenbuch::speichern(Charge& charge) {
     m_fehler.clear();
-    if (!m_offen)
+    if (!bereit(true))
         return schreibfehler(m_zustandsmeldung);
     if (m_nur_lesen)
         return schreibfehler(
             QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
     if (const std::optional<QString> grund = nicht_speicherbar(charge))
         return schreibfehler(*grund);
+    if (!m_eingerichtet)
+        if (const std::optional<QString> grund = einrichten())
+            return schreibfehler(*grund);
 
     Charge neu = charge;
     neu.nummer = als_text(charge.nummer).trimmed().toStdString();
+    neu.oelquelle = als_text(charge.oelquelle).trimmed().toStdString();
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -630,12 +910,13 @@ bool Chargenbuch::speichern(Charge& charge) {
     }
     charge.id = neu.id;
     charge.nummer = neu.nummer;
+    charge.oelquelle = neu.oelquelle;
     return true;
 }
 
 std::optional<Charge> Chargenbuch::laden(long long id) {
     m_fehler.clear();
-    if (!m_offen) {
+    if (!bereit()) {
         m_fehler = m_zustandsmeldung;
         return std::nullopt;
     }
@@ -668,8 +949,10 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
         s.lesen(c, q.value(QLatin1String(s.name)));
     q.finish();
 
-    q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge, logsatz FROM titration "
-                             "WHERE charge_id = :id ORDER BY art, position"));
+    q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge, %1 FROM titration "
+                             "WHERE charge_id = :id ORDER BY art, position")
+                  .arg(hat_logsaetze(q) ? QStringLiteral("logsatz")
+                                        : QStringLiteral("'' AS logsatz")));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
         return lesefehler(grund_von(q.lastError()));
@@ -687,16 +970,14 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
 
 std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
     m_fehler.clear();
-    if (!m_offen) {
+    if (!bereit()) {
         m_fehler = m_zustandsmeldung;
         return std::nullopt;
     }
     QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-    q.prepare(QStringLiteral("SELECT c.id AS id, c.nummer AS nummer, c.datum AS datum, "
-                             "c.oelquelle AS oelquelle, c.zustand AS zustand, "
-                             "t.ergebnis AS ergebnis FROM charge c "
-                             "LEFT JOIN titration t ON t.charge_id = c.id AND t.art = :art "
-                             "ORDER BY c.datum DESC, c.id DESC, t.position"));
+    // Each row once, in order: Qt keeps no copy of the rows already read.
+    q.setForwardOnly(true);
+    q.prepare(liste_sql());
     q.bindValue(QStringLiteral(":art"), QString::fromLatin1(ffa_titration.kuerzel));
     if (!q.exec()) {
         m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
@@ -712,19 +993,21 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
             zeilen.back().ffa_mittel = titrationsmittel(ergebnisse);
         ergebnisse.clear();
     };
+    // The columns in the order of liste_sql().
+    enum { id_, nummer_, datum_, oelquelle_, zustand_, ergebnis_ };
     while (q.next()) {
-        const long long id = q.value(QStringLiteral("id")).toLongLong();
+        const long long id = q.value(id_).toLongLong();
         if (zeilen.empty() || zeilen.back().id != id) {
             abschliessen();
             Chargenzeile z;
             z.id = id;
-            z.nummer = q.value(QStringLiteral("nummer")).toString().toStdString();
-            z.datum = q.value(QStringLiteral("datum")).toString().toStdString();
-            z.oelquelle = q.value(QStringLiteral("oelquelle")).toString().toStdString();
-            z.zustand = static_cast<Zustand>(q.value(QStringLiteral("zustand")).toInt());
+            z.nummer = q.value(nummer_).toString().toStdString();
+            z.datum = q.value(datum_).toString().toStdString();
+            z.oelquelle = q.value(oelquelle_).toString().toStdString();
+            z.zustand = static_cast<Zustand>(q.value(zustand_).toInt());
             zeilen.push_back(std::move(z));
         }
-        const QVariant ergebnis = q.value(QStringLiteral("ergebnis"));
+        const QVariant ergebnis = q.value(ergebnis_);
         if (!ergebnis.isNull())
             ergebnisse.push_back(ergebnis.toDouble());
     }
@@ -734,11 +1017,11 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
 
 std::vector<std::string> Chargenbuch::oelquellen() {
     std::vector<std::string> quellen;
-    if (!m_offen)
+    if (!bereit())
         return quellen;
     QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-    if (!q.exec(QStringLiteral("SELECT DISTINCT oelquelle FROM charge WHERE oelquelle <> '' "
-                               "ORDER BY oelquelle COLLATE NOCASE")))
+    q.setForwardOnly(true);
+    if (!q.exec(oelquellen_sql()))
         return quellen;
     while (q.next())
         quellen.push_back(q.value(0).toString().toStdString());
@@ -748,10 +1031,13 @@ std::vector<std::string> Chargenbuch::oelquellen() {
 std::optional<std::string> Chargenbuch::naechsteNummer(int jahr) {
     m_fehler.clear();
     std::vector<std::string> nummern;
-    if (m_offen) {
+    if (bereit()) {
+        const QString praefix = QStringLiteral("%1-").arg(jahr);
         QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
-        q.prepare(QStringLiteral("SELECT nummer FROM charge WHERE substr(nummer, 1, 5) = ?"));
-        q.addBindValue(QStringLiteral("%1-").arg(jahr));
+        q.setForwardOnly(true);
+        q.prepare(hoechste_nummer_sql());
+        q.bindValue(QStringLiteral(":von"), praefix);
+        q.bindValue(QStringLiteral(":bis"), praefix.chopped(1) + QLatin1Char('.'));
         if (!q.exec()) {
             m_fehler = QStringLiteral("Die Chargennummern können nicht gelesen werden. %1")
                            .arg(grund_von(q.lastError()));
@@ -771,7 +1057,7 @@ bool Chargenbuch::loeschen(long long id) {
         m_fehler = QStringLiteral("Die Charge wurde nicht gelöscht. %1").arg(grund);
         return false;
     };
-    if (!m_offen)
+    if (!bereit(true))
         return fehlgeschlagen(m_zustandsmeldung);
     if (m_nur_lesen)
         return fehlgeschlagen(
@@ -806,7 +1092,7 @@ bool Chargenbuch::loeschen(long long id) {
 
 bool Chargenbuch::merkmaleEintragen(std::vector<Chargenzeile>& zeilen) {
     m_fehler.clear();
-    if (!m_offen) {
+    if (!bereit()) {
         m_fehler = m_zustandsmeldung;
         return false;
     }
@@ -850,9 +1136,11 @@ bool Chargenbuch::merkmaleEintragen(std::vector<Chargenzeile>& zeilen) {
 
 std::vector<Logverweis> Chargenbuch::logverweise(const Titrationsart& art) {
     std::vector<Logverweis> verweise;
-    if (!m_offen)
+    if (!bereit())
         return verweise;
     QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    if (!hat_logsaetze(q))
+        return verweise;
     q.prepare(QStringLiteral("SELECT t.logsatz, t.einwaage, t.normalitaet, t.menge, c.nummer "
                              "FROM titration t JOIN charge c ON c.id = t.charge_id "
                              "WHERE t.art = :art AND t.logsatz <> '' ORDER BY c.id"));

@@ -34,10 +34,13 @@ struct Logverweis {
 
 struct Titrationsart;
 
+// Why SQLite refused, in German, for one of its result codes (primary or extended).
+QString sqlite_grund(int code);
+
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
-// The file is ours only when SQLite says so: our application id and a schema version this
-// program knows. Anything else (not SQLite at all, damaged pages, another program's database,
+// The file is ours only when SQLite says so: our application id, a schema version this
+// program knows, and the tables with their columns. Anything else (not SQLite at all, damaged pages, another program's database,
 // a newer schema) is refused before a single byte is written, and the journal stays closed.
 // A file or folder without write permission is opened for reading only; the check is on the
 // permission bits, so that it holds for root as well.
@@ -50,10 +53,22 @@ public:
     // PRAGMA application_id of our files: "KaCh".
     static constexpr std::int32_t anwendungskennung = 0x4B614368;
     // PRAGMA user_version after all migrations.
-    static constexpr int schemaversion = 2;
+    static constexpr int schemaversion = 3;
+    // The oldest schema version this program's queries read correctly: a journal of that
+    // version or newer is read (also when it cannot be brought up to date now, being read-only
+    // or busy). A step that adds a table or a column the queries need raises it; the log
+    // records of step 3 are read as absent from an older journal.
+    static constexpr int lesbar_ab = 1;
 
+    // How long a save waits for another program's write to end before it says the file is in
+    // use. It runs on the window's thread, so it is short.
+    static constexpr std::chrono::milliseconds standardwartezeit{250};
+
+    // Opening reads what it needs without a write lock. A journal that is busy (another
+    // program writing in one that must first be set up, a full disk) is opened again at the
+    // next save or read.
     explicit Chargenbuch(const std::filesystem::path& ordner,
-                         std::chrono::milliseconds wartezeit = std::chrono::seconds(5));
+                         std::chrono::milliseconds wartezeit = standardwartezeit);
     ~Chargenbuch();
     Chargenbuch(const Chargenbuch&) = delete;
     Chargenbuch& operator=(const Chargenbuch&) = delete;
@@ -73,7 +88,8 @@ public:
 
     // Stores the batch: a new one (id 0) is inserted and gets its id, a stored one replaced
     // together with its titrations. The number must not be empty nor another batch's, the date
-    // a valid JJJJ-MM-TT, at most three titrations of each kind.
+    // a valid JJJJ-MM-TT, at most three titrations of each kind. The number and the oil source
+    // are stored without surrounding blanks, and the batch takes them so.
     bool speichern(Charge& charge);
 
     std::optional<Charge> laden(long long id);
@@ -84,7 +100,7 @@ public:
     // The oil sources of earlier batches, each once, alphabetically.
     std::vector<std::string> oelquellen();
 
-    // The next free number of the year (JJJJ-NNN).
+    // The next free number of the year (JJJJ-NNN). Only that year's numbers are read.
     std::optional<std::string> naechsteNummer(int jahr);
 
     // Deletes the batch with its titrations; its number is free again. False (and fehler())
@@ -98,18 +114,38 @@ public:
     // The titrations of this kind that name a log record, oldest batch first; empty when the
     // journal cannot be read.
     std::vector<Logverweis> logverweise(const Titrationsart& art);
+    // The queries of liste(), oelquellen() and naechsteNummer() with sample values bound, for
+    // looking at their query plans.
+    struct Anfrage {
+        const char* name;
+        QString sql;
+    };
+    static std::vector<Anfrage> anfragen();
 
 private:
+    void oeffnenVersuchen(std::chrono::milliseconds warten);
+    bool bereit(bool warten = false);
+    void schliessen();
     bool pruefen();
     bool oeffnen();
-    bool migrieren();
+    std::optional<QString> einrichten();
+    std::optional<QString> migrieren();
     bool schreibfehler(const QString& grund);
 
     std::filesystem::path m_datei;
     QString m_verbindung;
     std::chrono::milliseconds m_wartezeit;
+    // How long the opening under way waits for another program.
+    std::chrono::milliseconds m_versuchszeit{0};
     bool m_offen = false;
     bool m_nur_lesen = false;
+    // Opening failed for a reason that may pass (a lock, a full disk): tried again at next use.
+    bool m_erneut = false;
+    // WAL and the schema are set up; until then the journal may be read, and a save first
+    // sets them up.
+    bool m_eingerichtet = false;
+    // The connection is counted among the process's open journal files.
+    bool m_angemeldet = false;
     QString m_zustandsmeldung;
     QString m_fehler;
 };

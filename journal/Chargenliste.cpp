@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum Spalte {
@@ -102,8 +104,17 @@ Chargenliste::Chargenliste(QWidget* eltern)
 void Chargenliste::fuellen(const std::vector<Chargenzeile>& zeilen, long long auswahl) {
     const QSignalBlocker sperre(m_liste);
     m_liste->clear();
+    // The rows are made apart from the list and handed over at once: the view then takes in
+    // one insertion, not a change for every cell of every row.
+    const QString suche = m_suche->text().trimmed();
+    QList<QTreeWidgetItem*> eintraege;
+    eintraege.reserve(static_cast<qsizetype>(zeilen.size()));
+    m_suchtexte.clear();
+    m_suchtexte.reserve(zeilen.size());
+    m_verborgen.assign(zeilen.size(), false);
+    QTreeWidgetItem* gewaehlt = nullptr;
     for (const Chargenzeile& z : zeilen) {
-        auto* eintrag = new QTreeWidgetItem(m_liste);
+        auto* eintrag = new QTreeWidgetItem;
         eintrag->setText(spalte_nummer, QString::fromStdString(z.nummer));
         eintrag->setText(spalte_datum, datum_deutsch(z.datum));
         eintrag->setText(spalte_quelle, QString::fromStdString(z.oelquelle));
@@ -118,12 +129,18 @@ void Chargenliste::fuellen(const std::vector<Chargenzeile>& zeilen, long long au
         eintrag->setTextAlignment(spalte_ffa, Qt::AlignRight | Qt::AlignVCenter);
         eintrag->setText(spalte_zustand, QString::fromUtf8(zustand_text(z.zustand)));
         eintrag->setData(0, Qt::UserRole, z.id);
-        if (z.id == auswahl) {
-            m_liste->setCurrentItem(eintrag);
-            eintrag->setSelected(true);
-        }
+        if (z.id == auswahl)
+            gewaehlt = eintrag;
+        eintraege.push_back(eintrag);
+        m_suchtexte.push_back({eintrag->text(spalte_nummer), eintrag->text(spalte_quelle)});
     }
-    filtern();
+    m_liste->addTopLevelItems(eintraege);
+    if (gewaehlt) {
+        m_liste->setCurrentItem(gewaehlt);
+        gewaehlt->setSelected(true);
+    }
+    if (!suche.isEmpty())
+        filtern();
 }
 
 void Chargenliste::auswahlAufheben() {
@@ -132,14 +149,20 @@ void Chargenliste::auswahlAufheben() {
     m_liste->setCurrentItem(nullptr);
 }
 
+// Compares with the texts kept beside the rows and hides or shows only the rows whose state
+// changes: each hidden row costs the view a bookkeeping entry, so a key that changes little
+// costs little.
 void Chargenliste::filtern() {
     const QString suche = m_suche->text().trimmed();
-    for (int i = 0; i < m_liste->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* e = m_liste->topLevelItem(i);
-        const bool passt = suche.isEmpty() ||
-                           e->text(spalte_nummer).contains(suche, Qt::CaseInsensitive) ||
-                           e->text(spalte_quelle).contains(suche, Qt::CaseInsensitive);
-        e->setHidden(!passt);
+    const int anzahl = std::min(m_liste->topLevelItemCount(), static_cast<int>(m_suchtexte.size()));
+    for (int i = 0; i < anzahl; ++i) {
+        const auto& [nummer, quelle] = m_suchtexte[static_cast<std::size_t>(i)];
+        const bool passt = suche.isEmpty() || nummer.contains(suche, Qt::CaseInsensitive) ||
+                           quelle.contains(suche, Qt::CaseInsensitive);
+        if (m_verborgen[static_cast<std::size_t>(i)] == !passt)
+            continue;
+        m_verborgen[static_cast<std::size_t>(i)] = !passt;
+        m_liste->topLevelItem(i)->setHidden(!passt);
     }
 }
 

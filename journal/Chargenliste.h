@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -37,4 +38,8 @@ private:
 
     QLineEdit* m_suche;
     QTreeWidget* m_liste;
+    // Row by row: the number and the oil source the search looks at, and whether the row is
+    // hidden now.
+    std::vector<std::pair<QString, QString>> m_suchtexte;
+    std::vector<bool> m_verborgen;
 };

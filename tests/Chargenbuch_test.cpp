@@ -15,10 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -311,8 +321,13 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
         EXPECT_EQ(neu.id, 3);
     }
     Direkt db(datei);
-    // Brought to today's schema on the way: its titrations are in no log.
-    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 2);
+    // Brought up to date on opening: the index of the oil sources added, and its titrations
+    // are in no log.
+    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(db.wert("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                      "'charge_oelquelle'")
+                  .toInt(),
+              1);
     EXPECT_EQ(db.wert("SELECT group_concat(art || position || '=' || logsatz, ',') FROM "
                       "(SELECT * FROM titration WHERE charge_id = 3 ORDER BY art, position)")
                   .toString(),
@@ -328,6 +343,43 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
                       "(SELECT * FROM titration WHERE charge_id = 3 ORDER BY art, position)")
                   .toString(),
               "ffa1:2.82 ffa2:2.79 kat1:8.98");
+}
+
+// A journal of the first version that cannot be brought up to date, being write-protected or
+// while another program writes in it, is read all the same: the new version added only an
+// index.
+TEST(Schema, EinBuchDerErstenVersionWirdAuchUnveraendertGelesen) {
+    for (const bool schreibgeschuetzt : {true, false}) {
+        SCOPED_TRACE(schreibgeschuetzt ? "schreibgeschützt" : "in Benutzung");
+        Testordner ordner;
+        const fs::path datei = ordner / Chargenbuch::dateiname;
+        version_1_anlegen(datei);
+        std::optional<Direkt> anderes;
+        if (schreibgeschuetzt) {
+            schreibschutz(datei);
+        } else {
+            anderes.emplace(datei);
+            anderes->ausfuehren("PRAGMA journal_mode=WAL");
+            ASSERT_TRUE(anderes->ausfuehren("BEGIN IMMEDIATE"));
+        }
+        Chargenbuch buch(ordner.pfad(), 50ms);
+        ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+        EXPECT_EQ(buch.schreibbar(), !schreibgeschuetzt);
+        const auto liste = buch.liste();
+        ASSERT_TRUE(liste.has_value()) << buch.fehler().toStdString();
+        ASSERT_EQ(liste->size(), 1u);
+        EXPECT_EQ(liste->front().nummer, "2025-017");
+        EXPECT_EQ(buch.oelquellen(), std::vector<std::string>{"Hof Meier"});
+        EXPECT_EQ(buch.naechsteNummer(2025), "2025-018");
+        EXPECT_EQ(buch.laden(3)->oelquelle, "Hof Meier");
+        if (anderes) {
+            EXPECT_EQ(anderes->wert("PRAGMA user_version").toInt(), 1);
+            anderes->ausfuehren("ROLLBACK");
+            Charge c = volle_charge("2025-018");
+            ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+            EXPECT_EQ(anderes->wert("PRAGMA user_version").toInt(), 3);
+        }
+    }
 }
 
 // ---- a batch over its days ---------------------------------------------------------------
@@ -504,6 +556,28 @@ TEST(Liste, NeuesteZuerstMitFfaMittel) {
               (std::vector<std::string>{"Hof Meier", "hof Meier", "Ölmühle Weber"}));
 }
 
+// The store trims an oil source itself, whoever hands it the batch; a batch without one (or
+// with blanks only) adds no empty suggestion.
+TEST(Liste, OelquellenOhneRaenderUndOhneLeere) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    const char* quellen[] = {"  Hof Meier \t", "Raps", "", "   ", "Hof Meier"};
+    std::vector<long long> ids;
+    for (std::size_t i = 0; i < std::size(quellen); ++i) {
+        Charge c;
+        c.nummer = "2026-00" + std::to_string(i + 1);
+        c.datum = "2026-02-01";
+        c.oelquelle = quellen[i];
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        ids.push_back(c.id);
+        if (i == 0)
+            EXPECT_EQ(c.oelquelle, "Hof Meier"); // the caller's batch is what was stored
+    }
+    EXPECT_EQ(buch.laden(ids[0])->oelquelle, "Hof Meier");
+    EXPECT_EQ(buch.laden(ids[3])->oelquelle, "");
+    EXPECT_EQ(buch.oelquellen(), (std::vector<std::string>{"Hof Meier", "Raps"}));
+}
+
 TEST(Nummern, DieNaechsteFreieAusDemBuch) {
     Testordner ordner;
     Chargenbuch buch(ordner.pfad());
@@ -518,6 +592,78 @@ TEST(Nummern, DieNaechsteFreieAusDemBuch) {
     EXPECT_EQ(buch.naechsteNummer(2025), "2025-041");
     EXPECT_EQ(buch.naechsteNummer(2027), "2027-001");
 }
+
+// The list, the oil sources and the next number go through the indexes: no query plan reads
+// a table row by row in its stored order (which would be every batch), and only the list
+// reads every batch at all.
+TEST(Nummern, AnfragenGehenUeberDieIndizes) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge c = volle_charge();
+    ASSERT_TRUE(buch.speichern(c));
+    const auto anfragen = Chargenbuch::anfragen();
+    ASSERT_EQ(anfragen.size(), 3u);
+    for (const Chargenbuch::Anfrage& a : anfragen) {
+        SCOPED_TRACE(a.name);
+        QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + a.sql))
+            << q.lastError().text().toStdString();
+        QStringList schritte;
+        while (q.next())
+            schritte << q.value(3).toString();
+        ASSERT_FALSE(schritte.isEmpty());
+        for (const QString& schritt : schritte) {
+            const bool tabelle_gelesen = schritt.startsWith(QStringLiteral("SCAN ")) &&
+                                         !schritt.startsWith(QStringLiteral("SCAN quelle")) &&
+                                         !schritt.contains("INDEX");
+            EXPECT_FALSE(tabelle_gelesen) << schritt.toStdString();
+            const bool alle_gelesen = schritt.startsWith(QStringLiteral("SCAN ")) &&
+                                      schritt.contains(QStringLiteral("charge"));
+            EXPECT_FALSE(alle_gelesen && QString::fromUtf8(a.name) != QStringLiteral("liste"))
+                << schritt.toStdString();
+        }
+    }
+}
+
+struct NummernFall {
+    const char* name;
+    std::vector<const char*> vorhanden;
+    const char* naechste_2026;
+};
+
+std::ostream& operator<<(std::ostream& os, const NummernFall& f) {
+    return os << f.name;
+}
+
+class NaechsteNummer : public testing::TestWithParam<NummernFall> {};
+
+// The database picks the year's highest number of the form JJJJ-NNN: by value, not by text
+// order, and only numbers of exactly that form and year count.
+TEST_P(NaechsteNummer, NachDemWertDerNummer) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    for (const char* n : GetParam().vorhanden) {
+        Charge c;
+        c.nummer = n;
+        c.datum = "2026-01-02";
+        ASSERT_TRUE(buch.speichern(c)) << n << ": " << buch.fehler().toStdString();
+    }
+    EXPECT_EQ(buch.naechsteNummer(2026), GetParam().naechste_2026);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, NaechsteNummer,
+    testing::Values(
+        NummernFall{"tausend_nach_999", {"2026-999", "2026-1000", "2026-998"}, "2026-1001"},
+        NummernFall{"fuehrende_Nullen", {"2026-0042", "2026-041"}, "2026-043"},
+        NummernFall{"zu_kurz_oder_mit_Buchstaben", {"2026-7", "2026-12a", "2026-005"}, "2026-006"},
+        NummernFall{"zehn_Ziffern_zaehlen_nicht", {"2026-0000000100", "2026-010"}, "2026-011"},
+        NummernFall{"neun_Ziffern_zaehlen", {"2026-000000100", "2026-010"}, "2026-101"},
+        NummernFall{"anderes_Jahr_mit_gleichem_Anfang",
+                    {"20260-500", "2026.-300", "2026-002", "2025-900"},
+                    "2026-003"},
+        NummernFall{"keine_des_Jahres", {"2025-900", "Sonder-7"}, "2026-001"}),
+    Zeilenname());
 
 // ---- the titrations' log records, deleting, the list's marks -------------------------------
 
@@ -749,6 +895,24 @@ INSTANTIATE_TEST_SUITE_P(
                       db.ausfuehren("CREATE TABLE charge (x)");
                   },
                   "kein Chargenbuch"},
+        // Our id and a version we know, but not the tables of a journal: nothing of it is
+        // switched to WAL nor filled in.
+        FremdFall{"unsere_Kennung_ohne_Tabellen",
+                  [](const fs::path& d) {
+                      Direkt db(d);
+                      db.ausfuehren("PRAGMA application_id = 1264665448");
+                      db.ausfuehren("PRAGMA user_version = 1");
+                  },
+                  "kein Chargenbuch"},
+        FremdFall{"unsere_Kennung_Tabellen_ohne_ihre_Spalten",
+                  [](const fs::path& d) {
+                      Direkt db(d);
+                      db.ausfuehren("PRAGMA application_id = 1264665448");
+                      db.ausfuehren("PRAGMA user_version = 1");
+                      db.ausfuehren("CREATE TABLE charge (id INTEGER PRIMARY KEY, nummer TEXT)");
+                      db.ausfuehren("CREATE TABLE titration (id INTEGER PRIMARY KEY)");
+                  },
+                  "kein Chargenbuch"},
         FremdFall{
             "neuere_Version",
             [](const fs::path& d) {
@@ -845,6 +1009,231 @@ TEST(Schreibfehler, VollerDatentraegerMeldetUndLaesstKeineHalbeCharge) {
     EXPECT_EQ(buch.liste()->size(), 1u);
     EXPECT_EQ(wert_im_buch(buch, "SELECT count(*) FROM titration").toInt(), 5);
     erwarte_gleich(*buch.laden(gespeichert.id), gespeichert);
+}
+
+// ---- another program holds the journal --------------------------------------------------
+
+// Another program holds a write transaction while the journal opens: opening writes nothing,
+// so the stored batches are shown at once; a save meanwhile says why it failed, and saving
+// works once the other program is done, without opening the journal again.
+TEST(Sperre, OeffnenWaehrendEinAnderesProgrammSchreibt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    Direkt anderes(datei);
+    ASSERT_TRUE(anderes.ausfuehren("BEGIN IMMEDIATE"));
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+    EXPECT_TRUE(buch.schreibbar());
+    EXPECT_TRUE(buch.zustandsmeldung().isEmpty()) << buch.zustandsmeldung().toStdString();
+    const auto liste = buch.liste();
+    ASSERT_TRUE(liste.has_value()) << buch.fehler().toStdString();
+    ASSERT_EQ(liste->size(), 1u);
+    EXPECT_EQ(liste->front().nummer, "2026-001");
+    EXPECT_EQ(buch.naechsteNummer(2026), "2026-002");
+
+    Charge c = volle_charge("2026-002");
+    EXPECT_FALSE(buch.speichern(c));
+    EXPECT_EQ(buch.fehler(),
+              "Die Charge wurde nicht gespeichert. Die Datei wird gerade von einem anderen "
+              "Programm benutzt. Bitte versuchen Sie es gleich noch einmal.");
+    anderes.ausfuehren("ROLLBACK");
+    EXPECT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    EXPECT_EQ(buch.liste()->size(), 2u);
+}
+
+// A journal that still has to be set up (a new, empty database) while another program writes
+// in it: it cannot be read yet and says why; the next save sets it up once the other is done.
+TEST(Sperre, EinrichtenWirdBeimNaechstenSpeichernNachgeholt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    Direkt anderes(datei);
+    anderes.ausfuehren("PRAGMA journal_mode=WAL");
+    ASSERT_TRUE(anderes.ausfuehren("BEGIN IMMEDIATE"));
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    EXPECT_FALSE(buch.offen());
+    EXPECT_FALSE(buch.schreibbar());
+    EXPECT_NE(buch.zustandsmeldung().indexOf("gerade von einem anderen Programm benutzt"), -1)
+        << buch.zustandsmeldung().toStdString();
+    Charge c = volle_charge();
+    EXPECT_FALSE(buch.speichern(c));
+    EXPECT_NE(buch.fehler().indexOf("gerade von einem anderen Programm benutzt"), -1)
+        << buch.fehler().toStdString();
+    EXPECT_EQ(c.id, 0);
+
+    anderes.ausfuehren("ROLLBACK");
+    ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    EXPECT_TRUE(buch.offen());
+    EXPECT_TRUE(buch.schreibbar());
+    EXPECT_TRUE(buch.zustandsmeldung().isEmpty()) << buch.zustandsmeldung().toStdString();
+    EXPECT_EQ(buch.liste()->size(), 1u);
+    EXPECT_EQ(anderes.wert("PRAGMA user_version").toInt(), Chargenbuch::schemaversion);
+}
+
+// The same journal read again after the other program is gone, without a save in between.
+TEST(Sperre, LesenWirdNachgeholt) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    std::optional<Chargenbuch> buch;
+    {
+        Direkt anderes(datei);
+        anderes.ausfuehren("PRAGMA journal_mode=WAL");
+        ASSERT_TRUE(anderes.ausfuehren("BEGIN IMMEDIATE"));
+        buch.emplace(ordner.pfad(), 50ms);
+        EXPECT_FALSE(buch->liste().has_value());
+        EXPECT_NE(buch->fehler().indexOf("gerade von einem anderen Programm benutzt"), -1)
+            << buch->fehler().toStdString();
+        anderes.ausfuehren("ROLLBACK");
+    }
+    const auto liste = buch->liste();
+    ASSERT_TRUE(liste.has_value()) << buch->fehler().toStdString();
+    EXPECT_TRUE(liste->empty());
+    EXPECT_TRUE(buch->schreibbar());
+}
+
+#ifndef _WIN32
+// Whether another process could write-lock the file now (a child process asks the system).
+bool andere_koennten_sperren(const fs::path& datei) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const int griff = ::open(datei.c_str(), O_RDWR);
+        struct flock sperre {};
+        sperre.l_type = F_WRLCK;
+        sperre.l_whence = SEEK_SET;
+        const bool frei =
+            griff >= 0 && ::fcntl(griff, F_GETLK, &sperre) == 0 && sperre.l_type == F_UNLCK;
+        ::_exit(frei ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(kind, &status, 0), kind);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs f in a child process; its result is the child's.
+bool im_kindprozess(const std::function<bool()>& f) {
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(f() ? 0 : 1);
+    int status = 0;
+    EXPECT_EQ(::waitpid(kind, &status, 0), kind);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The disk is full while a new journal is set up (a file size limit of 0 stands in for the
+// disk, in a child process so the limit stays there): the journal says so and stays closed;
+// once there is room, the next save sets it up and stores the batch.
+TEST(Sperre, VollerDatentraegerBeimEinrichtenWirdBeimNaechstenSpeichernNachgeholt) {
+    Testordner ordner;
+    const bool gut = im_kindprozess([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze{};
+        if (::getrlimit(RLIMIT_FSIZE, &grenze) != 0)
+            return false;
+        const rlimit vorher = grenze;
+        grenze.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_FSIZE, &grenze) != 0)
+            return false;
+        Chargenbuch buch(ordner.pfad(), 0ms);
+        const bool zu = !buch.offen() && !buch.schreibbar() &&
+                        buch.zustandsmeldung().contains("erneut versucht");
+        Charge c = volle_charge();
+        const bool abgelehnt = !buch.speichern(c) && c.id == 0;
+        if (::setrlimit(RLIMIT_FSIZE, &vorher) != 0)
+            return false;
+        const bool gespeichert = buch.speichern(c) && buch.schreibbar() && buch.offen() &&
+                                 buch.liste().has_value() && buch.liste()->size() == 1;
+        if (!zu || !abgelehnt || !gespeichert)
+            std::fprintf(stderr, "zu %d abgelehnt %d gespeichert %d: %s / %s\n", zu, abgelehnt,
+                         gespeichert, buch.zustandsmeldung().toStdString().c_str(),
+                         buch.fehler().toStdString().c_str());
+        return zu && abgelehnt && gespeichert;
+    });
+    EXPECT_TRUE(gut);
+    Chargenbuch danach(ordner.pfad());
+    ASSERT_TRUE(danach.offen()) << danach.zustandsmeldung().toStdString();
+    EXPECT_EQ(danach.liste()->size(), 1u);
+}
+
+// SQLite's locks are the process's locks on the file, and closing any descriptor of the file
+// drops them all. Opening a second journal on the same file, which looks at the file before
+// SQLite opens it, must leave the first one's locks in place, or another program could write
+// into the middle of its reading.
+TEST(Sperre, EinZweitesBuchLaesstDemErstenSeineSperren) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    Chargenbuch erstes(ordner.pfad());
+    ASSERT_TRUE(erstes.liste().has_value());
+    ASSERT_FALSE(andere_koennten_sperren(datei));
+    Chargenbuch zweites(ordner.pfad());
+    ASSERT_TRUE(zweites.offen()) << zweites.zustandsmeldung().toStdString();
+    EXPECT_FALSE(andere_koennten_sperren(datei));
+    // After a failed attempt too, which looks at the file again.
+    EXPECT_EQ(zweites.liste()->size(), 1u);
+    EXPECT_FALSE(andere_koennten_sperren(datei));
+}
+#endif
+
+// ---- the reasons a user reads ------------------------------------------------------------
+
+struct GrundFall {
+    int code;
+    const char* grund;
+};
+
+std::ostream& operator<<(std::ostream& os, const GrundFall& f) {
+    return os << f.code;
+}
+
+// Every result code SQLite can give, also in its extended form (the low byte is the primary
+// code), has a German reason; none passes SQLite's English text on.
+TEST(Gruende, JederSqliteCodeHatEinenDeutschenGrund) {
+    const GrundFall faelle[] = {
+        {5, "Die Datei wird gerade von einem anderen Programm benutzt. Bitte versuchen Sie es "
+            "gleich noch einmal."},
+        {517, "Die Datei wird gerade von einem anderen Programm benutzt. Bitte versuchen Sie es "
+              "gleich noch einmal."}, // SQLITE_BUSY_SNAPSHOT
+        {8, "Die Datei oder ihr Ordner ist schreibgeschützt."},
+        {13, "Der Datenträger ist voll."},
+        {14, "Die Datei oder eine ihrer Begleitdateien (-wal, -shm) kann nicht geöffnet oder "
+             "angelegt werden."},
+        {26, "Die Datei ist beschädigt."},
+        {7, "Der Arbeitsspeicher reicht nicht aus."},
+        {3338, "Beim Lesen oder Schreiben der Datei hat der Datenträger einen Fehler gemeldet."},
+    };
+    for (const GrundFall& f : faelle)
+        EXPECT_EQ(sqlite_grund(f.code), QString::fromUtf8(f.grund)) << f;
+
+    std::set<QString> gruende;
+    for (int code = 1; code <= 28; ++code) {
+        const QString grund = sqlite_grund(code);
+        EXPECT_FALSE(grund.isEmpty()) << code;
+        EXPECT_FALSE(grund.contains(QStringLiteral("SQLite-Fehler")))
+            << code << grund.toStdString();
+        gruende.insert(grund);
+    }
+    // Codes of different meaning are told apart (busy/locked, read-only/auth, damaged/not a
+    // database and a few unused ones share a text).
+    EXPECT_GE(gruende.size(), 18u);
+    // A code this program does not know still says something German, with the number.
+    EXPECT_EQ(sqlite_grund(99),
+              "Die Datenbank hat einen unbekannten Fehler gemeldet (SQLite-Fehler 99).");
+}
+
+// SQLite cannot open the journal's WAL file: the user reads why in German.
+TEST(Gruende, NichtZuOeffnenHeisstAufDeutsch) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    eigenes_buch(datei);
+    fs::create_directory(ordner / "chargen.db-wal");
+    fs::create_directory(ordner / "chargen.db-shm");
+    Chargenbuch buch(ordner.pfad());
+    EXPECT_FALSE(buch.offen());
+    EXPECT_EQ(buch.zustandsmeldung().indexOf("unable"), -1) << buch.zustandsmeldung().toStdString();
+    EXPECT_EQ(buch.zustandsmeldung().indexOf("database"), -1)
+        << buch.zustandsmeldung().toStdString();
+    EXPECT_NE(buch.zustandsmeldung().indexOf("kann nicht geöffnet werden"), -1)
+        << buch.zustandsmeldung().toStdString();
 }
 
 TEST(Verbindung, JedesBuchHatSeineEigene) {

@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -427,6 +429,19 @@ TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
     EXPECT_EQ(sichtbar(), (QStringList{"2026-002"}));
     eintragen("suche", QString());
     EXPECT_EQ(sichtbar().size(), 3);
+
+    // A list filled anew while a search stands (after a save) shows only what the search lets
+    // through, and all of it again once the search is taken back.
+    eintragen("suche", QStringLiteral("weber"));
+    EXPECT_EQ(sichtbar(), (QStringList{"2026-002"}));
+    eintragen("nummer", QStringLiteral("2026-004"));
+    eintragen("oelquelle", QStringLiteral("Raps"));
+    knopf("speichern")->click();
+    ASSERT_FALSE(chargen()->geaendert());
+    EXPECT_EQ(liste()->topLevelItemCount(), 4);
+    EXPECT_EQ(sichtbar(), (QStringList{"2026-002"}));
+    eintragen("suche", QStringLiteral("2026-00"));
+    EXPECT_EQ(sichtbar(), (QStringList{"2026-004", "2026-003", "2026-002", "2026-001"}));
 
     // The oil sources of earlier batches are offered while typing.
     QCompleter* vorschlag = feld("oelquelle")->completer();
@@ -962,12 +977,17 @@ TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     EXPECT_NE(meldungen()[0].indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
         << meldungen()[0].toStdString();
     EXPECT_EQ(liste()->topLevelItemCount(), GetParam().beschaedigt ? 0 : 1);
+    EXPECT_EQ(
+        anzeige("status"),
+        QStringLiteral("Neue Charge, noch nicht gespeichert (Chargenbuch nicht beschreibbar)"));
 
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
     knopf("speichern")->click();
     ASSERT_EQ(meldungen().size(), 2u);
     EXPECT_NE(meldungen()[1].indexOf(QStringLiteral("nicht gespeichert")), -1);
     EXPECT_TRUE(chargen()->geaendert());
+    EXPECT_TRUE(anzeige("status").endsWith(QStringLiteral(" (Chargenbuch nicht beschreibbar)")))
+        << anzeige("status").toStdString();
     delete fenster.data();
     EXPECT_EQ(datei_bytes(datei), bytes);
 }
@@ -976,6 +996,50 @@ INSTANTIATE_TEST_SUITE_P(Faelle, UnbrauchbaresBuch,
                          testing::Values(DateiFall{"schreibgeschuetzt", false, "schreibgeschützt"},
                                          DateiFall{"beschaedigt", true, "unverändert"}),
                          Zeilenname());
+
+// Another program writes in the journal while the window opens: the window does not wait for
+// it, lists the stored batches without a word, says why a save fails meanwhile, and saves the
+// batch once the other program is done.
+TEST_F(ImChargenfenster, BuchInBenutzungZeigtDieChargenUndSpeichertDanach) {
+    const fs::path datei = t.pfad(Chargenbuch::dateiname);
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        Charge c;
+        c.nummer = "2026-001";
+        c.datum = "2026-12-01";
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    const QString name = QStringLiteral("anderes-programm");
+    {
+        QSqlDatabase anderes = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        anderes.setDatabaseName(QString::fromStdString(datei.string()));
+        ASSERT_TRUE(anderes.open());
+        ASSERT_TRUE(QSqlQuery(anderes).exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        oeffnen();
+        QTest::qWait(20);
+        EXPECT_TRUE(meldungen().empty());
+        EXPECT_EQ(liste()->topLevelItemCount(), 1);
+        EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-002"));
+        EXPECT_EQ(anzeige("status"), QStringLiteral("Neue Charge, noch nicht gespeichert"));
+
+        eintragen("oelquelle", QStringLiteral("Hof Meier"));
+        knopf("speichern")->click();
+        ASSERT_EQ(meldungen().size(), 1u);
+        EXPECT_NE(meldungen()[0].indexOf(QStringLiteral("gerade von einem anderen Programm")), -1)
+            << meldungen()[0].toStdString();
+        EXPECT_TRUE(chargen()->geaendert());
+
+        ASSERT_TRUE(QSqlQuery(anderes).exec(QStringLiteral("ROLLBACK")));
+        anderes.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    knopf("speichern")->click();
+    EXPECT_EQ(meldungen().size(), 1u);
+    EXPECT_FALSE(chargen()->geaendert());
+    EXPECT_EQ(liste()->topLevelItemCount(), 2);
+    EXPECT_EQ(anzeige("status"), QStringLiteral("Charge 2026-002 ist gespeichert"));
+}
 
 // ---- the batch sheet ---------------------------------------------------------------------
 
