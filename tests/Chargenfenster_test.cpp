@@ -842,9 +842,11 @@ TEST_F(ImChargenfenster, NichtsAbgeschnittenMitZwoelfPunktSchrift) {
                     << l->objectName().toStdString() << ": " << zeile.toStdString();
         }
     }
-    for (const QPushButton* k : fenster->findChildren<QPushButton*>())
-        if (k->isVisibleTo(fenster))
+    for (const QPushButton* k : fenster->findChildren<QPushButton*>()) {
+        if (k->isVisibleTo(fenster)) {
             EXPECT_GE(k->width(), k->sizeHint().width()) << k->objectName().toStdString();
+        }
+    }
     QApplication::setFont(vorher);
 }
 
