@@ -35,7 +35,7 @@ BENCHMARK(VerlaufLesen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void VerlaufCsv(benchmark::State& state) {
     const Verlauf v = verlauf_lesen(grosses_log().datei());
     for (auto _ : state) {
-        const std::string csv = verlauf_csv(v.saetze);
+        const std::string csv = verlauf_csv(v.saetze, "% FFA");
         benchmark::DoNotOptimize(csv.data());
     }
     state.SetItemsProcessed(state.iterations() * satzzahl);

@@ -7,6 +7,7 @@
 
 #include "calc/protokoll.h"
 #include "calc/verlauf.h"
+#include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
 
 #include <QAction>
@@ -32,9 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -98,6 +101,12 @@ protected:
     void oeffnen() {
         fenster = p.oeffnen<Verlaufsfenster>();
         ASSERT_TRUE(p.aktiv);
+    }
+    // Until the older records of a long log are read (another thread reads them).
+    void bis_gelesen(const char* seite = "ffa") {
+        for (int i = 0; i < 1000 && anzahl(seite)->text().contains(QStringLiteral("gelesen")); ++i)
+            QTest::qWait(10);
+        ASSERT_FALSE(anzahl(seite)->text().contains(QStringLiteral("gelesen")));
     }
 
     template <typename T> T* in(const char* seite, const char* name) const {
@@ -225,6 +234,118 @@ TEST_F(Verlaufsfenster_, BeschaedigteSaetzeWerdenGezaehltUndGenannt) {
     EXPECT_EQ(anzahl()->toolTip(),
               QStringLiteral("Zeile 31 [Notizen]: Abschnittsname ist kein Datum mit Uhrzeit\n"
                              "Zeile 33 [20.01.2026 10:00:00]: Wert ist keine Zahl"));
+}
+
+// The tooltip names the first twenty damaged sections and says with "…" that there are more.
+TEST_F(Verlaufsfenster_, SchadenslisteNenntZwanzigUndDanachAuslassung) {
+    struct Fall {
+        int schaeden;
+        int zeilen;      // of the tooltip
+        bool auslassung; // its last line is "…"
+    };
+    const Fall faelle[] = {{1, 1, false}, {20, 20, false}, {21, 21, true}, {45, 21, true}};
+    for (const Fall& f : faelle) {
+        std::string bytes;
+        for (int i = 0; i < f.schaeden; ++i)
+            bytes += logsatz("Notiz " + std::to_string(i + 1), "1", "0,1", "1", "1");
+        bytes += logsatz("07.12.2026 09:30:00", "1", "0,1", "1", "1");
+        datei_schreiben(u.pfad("ffa.ini"), bytes);
+        oeffnen();
+        const QStringList liste = anzahl()->toolTip().split(QLatin1Char('\n'));
+        EXPECT_EQ(liste.size(), f.zeilen) << f.schaeden;
+        EXPECT_EQ(liste.last() == QStringLiteral("…"), f.auslassung) << f.schaeden;
+        EXPECT_EQ(liste.first(),
+                  QStringLiteral("Zeile 1 [Notiz 1]: Abschnittsname ist kein Datum mit Uhrzeit"));
+        EXPECT_EQ(anzahl()->accessibleDescription(), anzahl()->toolTip());
+        delete fenster;
+    }
+}
+
+// A section name of a megabyte (a damaged log) costs the tooltip and the screen reader a few
+// dozen characters, also when the pointer rests on the status line.
+TEST_F(Verlaufsfenster_, RiesigerAbschnittsnameWirdImTooltipGekuerzt) {
+    datei_schreiben(u.pfad("ffa.ini"), logsatz(std::string(1 << 20, 'x'), "1", "0,1", "1", "1") +
+                                           logsatz("07.12.2026 09:30:00", "1", "0,1", "1", "1"));
+    oeffnen();
+    bis_gelesen();
+    const QString erwartet = QStringLiteral("Zeile 1 [") + QString(40, QLatin1Char('x')) +
+                             QStringLiteral("…]: Abschnittsname ist kein Datum mit Uhrzeit");
+    EXPECT_EQ(anzahl()->toolTip(), erwartet);
+    EXPECT_EQ(anzahl()->accessibleDescription(), erwartet);
+    fenster->show();
+    QLabel* zeile = anzahl();
+    const QPoint mitte = zeile->rect().center();
+    QHelpEvent frage(QEvent::ToolTip, mitte, zeile->mapToGlobal(mitte));
+    QCoreApplication::sendEvent(zeile, &frage);
+    EXPECT_EQ(QToolTip::text().size(), erwartet.size());
+    QToolTip::hideText();
+}
+
+// A log of nothing but damaged sections is no empty log: the line counts them.
+TEST_F(Verlaufsfenster_, NurBeschaedigteSaetzeSindKeinLeeresLog) {
+    datei_schreiben(u.pfad("ffa.ini"), logsatz("Notizen", "1", "0,1", "1", "1") +
+                                           logsatz("06.12.2026 14:05:09", "eins", "0,1", "1", "1"));
+    oeffnen();
+    EXPECT_EQ(anzahl()->text(),
+              QStringLiteral("0 von 0 Einträgen angezeigt, 2 beschädigte Einträge übersprungen"));
+}
+
+// By the time of day; records of the same time by their day, in both directions.
+TEST_F(Verlaufsfenster_, UhrzeitSortiertGleicheZeitenNachDemTag) {
+    log("ffa.ini", {{"03.01.2026 10:00:00", "1", "0,1", "1", "1"},
+                    {"01.01.2026 10:00:00", "1", "0,1", "1", "2"},
+                    {"05.01.2026 09:00:00", "1", "0,1", "1", "3"},
+                    {"02.01.2026 10:00:00", "1", "0,1", "1", "4"}});
+    oeffnen();
+    tabelle()->sortByColumn(Verlaufsmodell::uhrzeit, Qt::AscendingOrder);
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"05.01.2026 09:00:00", "01.01.2026 10:00:00",
+                                        "02.01.2026 10:00:00", "03.01.2026 10:00:00"}));
+    tabelle()->sortByColumn(Verlaufsmodell::uhrzeit, Qt::DescendingOrder);
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"03.01.2026 10:00:00", "02.01.2026 10:00:00",
+                                        "01.01.2026 10:00:00", "05.01.2026 09:00:00"}));
+}
+
+// A long log shows its newest records at once and the older ones when they are read; the
+// window says meanwhile that it reads, and exports only the whole log.
+TEST_F(Verlaufsfenster_, LangesLogZeigtDieNeuestenZuerstUndDannAlle) {
+    constexpr int saetze = 30'000; // some 5 MB
+    std::string bytes = logsatz("Notizen", "1", "0,1", "1", "1");
+    for (int i = 0; i < saetze; ++i) {
+        // One every hour from 01.01.2020 00:00 on (28-day months keep the sum simple).
+        const int stunde = i % 24, tag = i / 24 % 28 + 1, monat = i / (24 * 28) % 12 + 1,
+                  jahr = 2020 + i / (24 * 28 * 12);
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d.%02d.%04d %02d:00:00", tag, monat, jahr, stunde);
+        bytes += logsatz(name, "10", "0,1", "10", i == saetze - 1 ? "4,5" : "2,82");
+    }
+    datei_schreiben(u.pfad("ffa.ini"), bytes);
+    // Made without an event loop running, so the rest (read in a blink) cannot come in before
+    // the first look.
+    auto fenster_ = std::unique_ptr<Verlaufsfenster>(new Verlaufsfenster(u.umgebung));
+    fenster = fenster_.get();
+    const int zuerst = tabelle()->model()->rowCount();
+    EXPECT_GT(zuerst, 0);
+    EXPECT_LT(zuerst, saetze);
+    EXPECT_TRUE(anzahl()->text().contains(QStringLiteral("ältere Einträge werden gelesen")))
+        << anzahl()->text().toStdString();
+    EXPECT_FALSE(knopf("exportieren")->isEnabled());
+    // The newest record on top.
+    EXPECT_EQ(zeilen()[0][5], QStringLiteral("4,5"));
+
+    for (int i = 0; i < 1000 && tabelle()->model()->rowCount() < saetze; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(tabelle()->model()->rowCount(), saetze);
+    EXPECT_EQ(zeilen()[0][5], QStringLiteral("4,5"));
+    // The whole range, from the first day of the log on.
+    EXPECT_EQ(in<QDateEdit>("ffa", "von")->date(), QDate(2020, 1, 1));
+    EXPECT_EQ(in<QDateEdit>("ffa", "bis")->date(), QDate(2023, 9, 18));
+    EXPECT_EQ(anzahl()->text(), QStringLiteral("30000 von 30000 Einträgen angezeigt, "
+                                               "1 beschädigter Eintrag übersprungen"));
+    EXPECT_EQ(anzahl()->toolTip(),
+              QStringLiteral("Zeile 1 [Notizen]: Abschnittsname ist kein Datum mit Uhrzeit"));
+    EXPECT_TRUE(knopf("exportieren")->isEnabled());
 }
 
 TEST_F(Verlaufsfenster_, OhneLogsLeereSeitenUndNichtsZuExportieren) {
@@ -1101,7 +1222,8 @@ TEST_F(Verlaufsfenster_, ExportSchreibtDieGezeigtenSaetzeInIhrerReihenfolge) {
     EXPECT_TRUE(u.dialoge.nur(TestDialoge::Art::meldung).empty());
     EXPECT_EQ(datei_bytes(u.ordner / "export.csv"),
               "\xEF\xBB\xBF"
-              "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;Ergebnis\r\n"
+              "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);Titriermenge (ml);"
+              "Ergebnis (% FFA)\r\n"
               "09.01.2026;10:30:00;10,5;0,1;1,5;0,4\r\n"
               "09.01.2026;07:45:00;12,5;0,05;8;0,9\r\n"
               "02.01.2026;23:59:59;20;0,1;40;5,64\r\n");
@@ -1120,7 +1242,8 @@ TEST_F(Verlaufsfenster_, ExportDerKatalysatorSeite) {
               QStringLiteral("Katalysator-Verlauf.csv"));
     EXPECT_EQ(datei_bytes(u.ordner / "kat.csv"),
               "\xEF\xBB\xBF"
-              "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;Ergebnis\r\n"
+              "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);Titriermenge (ml);"
+              "Ergebnis (% KOH)\r\n"
               "06.12.2026;14:05:09;1;0,1;10;5,61\r\n");
 }
 
