@@ -103,11 +103,17 @@ void VerlaufsfensterOeffnen(benchmark::State& state) {
 BENCHMARK(VerlaufsfensterOeffnen)
     ->Arg(0)
     ->Arg(100'000)
-    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2.0);
+// Each round waits seconds (not counted) for the rest to be read: a fixed number of rounds.
+BENCHMARK(VerlaufsfensterOeffnen)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(8);
 
 void VerlaufsfensterGelesen(benchmark::State& state) {
     const int saetze = static_cast<int>(state.range(0));

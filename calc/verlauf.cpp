@@ -188,6 +188,31 @@ Titration Satzliste::titration(std::size_t i) const {
     return t;
 }
 
+Zweifel zweifel(const Satzliste& saetze, std::size_t i, long long spaetester) {
+    if (saetze.schluessel(i) > spaetester)
+        return Zweifel::zukunft;
+    const double ergebnis = saetze.wert(i, Satzliste::ergebnis);
+    if (ergebnis < 0)
+        return Zweifel::ergebnis_negativ;
+    if (ergebnis > 100)
+        return Zweifel::ergebnis_zu_gross;
+    return Zweifel::keiner;
+}
+
+std::string zweifel_text(Zweifel z) {
+    switch (z) {
+    case Zweifel::keiner:
+        return {};
+    case Zweifel::zukunft:
+        return "Datum liegt in der Zukunft";
+    case Zweifel::ergebnis_negativ:
+        return "Ergebnis unter 0 %";
+    case Zweifel::ergebnis_zu_gross:
+        return "Ergebnis über 100 %";
+    }
+    return {};
+}
+
 // --- Reading ----------------------------------------------------------------------------------
 
 std::string beschaedigt_name(std::string_view bytes) {

@@ -100,6 +100,21 @@ private:
     std::string m_texte;
 };
 
+// Why a record read whole may still not be what happened: it is shown marked, and left out of
+// the chart and of the range of days a history opens with.
+enum class Zweifel {
+    keiner,
+    zukunft,           // dated after `spaetester`
+    ergebnis_negativ,  // a result below 0 %
+    ergebnis_zu_gross, // a result above 100 %
+};
+
+// spaetester: the key of the last second that is no future (the window takes the end of
+// tomorrow, so a clock a day ahead on another computer is no reason for doubt).
+Zweifel zweifel(const Satzliste& saetze, std::size_t i, long long spaetester);
+// German text for a doubt, for the user ("Datum liegt in der Zukunft").
+std::string zweifel_text(Zweifel z);
+
 // Why a section of a log is no record of the history.
 enum class Schaden {
     kein_datum,       // the section name is no date and time

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 // How many damaged records the tooltip lists by name.
@@ -32,6 +34,14 @@ constexpr std::size_t schadensliste_laenge = 20;
 // records, more than a screen's table shows, read in a few milliseconds. A longer log's older
 // records follow from another thread.
 constexpr std::uint64_t sofort_gelesen = 256u << 10;
+
+// The doubtful records, which the chart leaves out.
+std::vector<bool> zweifelhafte(const Satzliste& saetze, long long spaetester) {
+    std::vector<bool> z(saetze.size());
+    for (std::size_t i = 0; i < saetze.size(); ++i)
+        z[i] = zweifel(saetze, i, spaetester) != Zweifel::keiner;
+    return z;
+}
 
 QString text(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -84,7 +94,16 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     : QWidget(eltern)
     , m_art(art) {
     setObjectName(QString::fromUtf8(art.name));
-    m_modell = new Verlaufsmodell(m_art.spaltenhilfe, this);
+    // A record dated after tomorrow is doubtful (a clock a day ahead elsewhere is none).
+    const long long spaetester = heute.isValid() ? Zeitpunkt{heute.addDays(1).year(),
+                                                             heute.addDays(1).month(),
+                                                             heute.addDays(1).day(),
+                                                             23,
+                                                             59,
+                                                             59}
+                                                       .schluessel()
+                                                 : std::numeric_limits<long long>::max();
+    m_modell = new Verlaufsmodell(m_art.spaltenhilfe, spaetester, this);
     m_filter = new Verlaufsfilter(m_modell, this);
     zeitraumBauen(heute);
     tabelleBauen();
@@ -146,14 +165,15 @@ void Verlaufsseite::lesen(const std::filesystem::path& verzeichnis) {
     // the whole log is short work for the window.
     Logdatei* datei = m_datei.get();
     const Verlaufsdaten* neueste_ = &m_neueste;
-    m_leser = std::thread([this, datei, anfang, neueste_] {
+    const long long spaetester = m_modell->spaetester();
+    m_leser = std::thread([this, datei, anfang, neueste_, spaetester] {
         auto ganz = std::make_shared<Gelesen>();
         ganz->daten = datei->lesen(0, anfang, &m_rest_gelesen, &m_abbrechen);
         if (m_abbrechen)
             return;
         ganz->daten.anfuegen(*neueste_);
         ganz->ordnungen = Verlaufsmodell::ordnungen(ganz->daten.saetze);
-        ganz->reihe.setzen(ganz->daten.saetze);
+        ganz->reihe.setzen(ganz->daten.saetze, zweifelhafte(ganz->daten.saetze, spaetester));
         if (m_abbrechen)
             return;
         QMetaObject::invokeMethod(
@@ -206,7 +226,8 @@ void Verlaufsseite::uebernehmen(Gelesen gelesen, bool vorbereitet) {
     if (vorbereitet)
         m_diagramm->datenSetzen(std::move(gelesen.reihe));
     else
-        m_diagramm->datenSetzen(m_modell->saetze());
+        m_diagramm->datenSetzen(m_modell->saetze(),
+                                zweifelhafte(m_modell->saetze(), m_modell->spaetester()));
     const bool leer = m_modell->saetze().empty();
     m_von->setEnabled(!leer);
     m_bis->setEnabled(!leer);
@@ -301,13 +322,17 @@ int Verlaufsseite::gezeigt() const {
 
 void Verlaufsseite::allesZeigen() {
     m_zeitraum_gewaehlt = false;
-    // From the first to the last day of the log, whatever the order of its records.
+    // From the first to the last day of the log, whatever the order of its records; a
+    // doubtful record (dated in the year 9999, say) does not stretch it, unless all are.
     const Satzliste& saetze = m_modell->saetze();
     if (saetze.empty())
         return;
-    long long frueh = saetze.schluessel(0);
-    long long spaet = frueh;
-    for (std::size_t i = 1; i < saetze.size(); ++i) {
+    const bool ohne_zweifelhafte = m_modell->zweifelhaft() < saetze.size();
+    long long frueh = std::numeric_limits<long long>::max();
+    long long spaet = std::numeric_limits<long long>::min();
+    for (std::size_t i = 0; i < saetze.size(); ++i) {
+        if (ohne_zweifelhafte && m_modell->zweifel(i) != Zweifel::keiner)
+            continue;
         frueh = std::min(frueh, saetze.schluessel(i));
         spaet = std::max(spaet, saetze.schluessel(i));
     }
@@ -349,6 +374,13 @@ void Verlaufsseite::anzahlZeigen() {
     if (liestNoch() && m_rest > 0) {
         const auto prozent = m_rest_gelesen.load() * 100 / m_rest;
         zeile += QStringLiteral(" – ältere Einträge werden gelesen (%1 %) …").arg(prozent);
+    }
+    if (m_modell->zweifelhaft() > 0) {
+        zeile +=
+            QStringLiteral(", ") +
+            eintraege(m_modell->zweifelhaft(), "zweifelhafter Eintrag", "zweifelhafte Einträge") +
+            QStringLiteral(" markiert (Datum in der Zukunft oder Ergebnis unmöglich; nicht "
+                           "im Diagramm)");
     }
     if (m_beschaedigt > 0) {
         zeile += QStringLiteral(", ") +

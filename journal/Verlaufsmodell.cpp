@@ -1,5 +1,7 @@
 #include "journal/Verlaufsmodell.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -30,8 +32,9 @@ QDate datum_von(const Zeitpunkt& z) {
     return QDate(z.jahr, z.monat, z.tag);
 }
 
-Verlaufsmodell::Verlaufsmodell(QStringList spaltenhilfe, QObject* eltern)
+Verlaufsmodell::Verlaufsmodell(QStringList spaltenhilfe, long long spaetester, QObject* eltern)
     : QAbstractTableModel(eltern)
+    , m_spaetester(spaetester)
     , m_spaltenhilfe(std::move(spaltenhilfe)) {}
 
 namespace {
@@ -77,6 +80,12 @@ void Verlaufsmodell::setzen(Satzliste saetze, Ordnungen ordnungen) {
     beginResetModel();
     m_saetze = std::move(saetze);
     m_ordnungen = std::move(ordnungen);
+    m_zweifel.assign(m_saetze.size(), 0);
+    m_zweifelhaft = 0;
+    for (std::size_t i = 0; i < m_saetze.size(); ++i) {
+        m_zweifel[i] = static_cast<std::uint8_t>(::zweifel(m_saetze, i, m_spaetester));
+        m_zweifelhaft += m_zweifel[i] != 0;
+    }
     endResetModel();
 }
 
@@ -116,6 +125,14 @@ QVariant Verlaufsmodell::data(const QModelIndex& index, int rolle) const {
         default:
             return {};
         }
+    }
+    // A doubtful record in the colour of a warning, and why, for the eye and the screen reader.
+    const Zweifel z = zweifel(i);
+    if (z != Zweifel::keiner) {
+        if (rolle == Qt::ForegroundRole)
+            return QColor(0xA0, 0x10, 0x10);
+        if (rolle == Qt::ToolTipRole || rolle == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("Zweifelhaft: ") + text(zweifel_text(z));
     }
     if (rolle == Qt::TextAlignmentRole) {
         const bool zahl = index.column() >= einwaage;

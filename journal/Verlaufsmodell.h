@@ -19,8 +19,9 @@ class Verlaufsmodell : public QAbstractTableModel {
 public:
     enum Spalte { datum, uhrzeit, einwaage, normalitaet, titriermenge, ergebnis, spaltenzahl };
 
-    // spaltenhilfe: a tooltip for each column header (what was measured, in which unit).
-    explicit Verlaufsmodell(QStringList spaltenhilfe, QObject* eltern = nullptr);
+    // spaltenhilfe: a tooltip for each column header (what was measured, in which unit);
+    // spaetester: the key of the last second that is no future (calc/verlauf.h, zweifel).
+    Verlaufsmodell(QStringList spaltenhilfe, long long spaetester, QObject* eltern = nullptr);
 
     // Each column's order of all records, ascending: dates and times as points in time (the
     // time of day first, then the day), the values as numbers (equal values by their time),
@@ -41,9 +42,16 @@ public:
                         int rolle = Qt::DisplayRole) const override;
 
     const Satzliste& saetze() const { return m_saetze; }
+    long long spaetester() const { return m_spaetester; }
+    Zweifel zweifel(std::size_t i) const { return static_cast<Zweifel>(m_zweifel[i]); }
+    // How many records are doubtful.
+    std::size_t zweifelhaft() const { return m_zweifelhaft; }
 
 private:
     Satzliste m_saetze;
+    long long m_spaetester;
+    std::vector<std::uint8_t> m_zweifel;
+    std::size_t m_zweifelhaft = 0;
     mutable Ordnungen m_ordnungen;
     QStringList m_spaltenhilfe;
 };

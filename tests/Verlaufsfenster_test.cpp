@@ -348,6 +348,56 @@ TEST_F(Verlaufsfenster_, LangesLogZeigtDieNeuestenZuerstUndDannAlle) {
     EXPECT_TRUE(knopf("exportieren")->isEnabled());
 }
 
+// A record dated far in the future or with an impossible result is shown marked, stays out of
+// the range the page opens with and out of the chart, and the status line says so.
+TEST_F(Verlaufsfenster_, ZweifelhafteSaetzeWerdenMarkiertUndNichtGezeichnet) {
+    log("ffa.ini", {{"01.12.2026 08:00:00", "10", "0,1", "10", "2,82"},
+                    {"31.12.9999 23:59:59", "10", "0,1", "10", "3"},
+                    {"03.12.2026 08:00:00", "10", "0,1", "10", "-1,5"},
+                    {"04.12.2026 08:00:00", "10", "0,1", "10", "120"},
+                    // Tomorrow (the clock says 06.12.2026) is no future yet.
+                    {"07.12.2026 23:59:59", "10", "0,1", "10", "1,5"}});
+    oeffnen();
+    EXPECT_EQ(in<QDateEdit>("ffa", "von")->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(in<QDateEdit>("ffa", "bis")->date(), QDate(2026, 12, 7));
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"07.12.2026 23:59:59", "04.12.2026 08:00:00",
+                                        "03.12.2026 08:00:00", "01.12.2026 08:00:00"}));
+    EXPECT_EQ(anzahl()->text(),
+              QStringLiteral("4 von 5 Einträgen angezeigt, 3 zweifelhafte Einträge markiert "
+                             "(Datum in der Zukunft oder Ergebnis unmöglich; nicht im Diagramm)"));
+    const QAbstractItemModel* m = tabelle()->model();
+    struct Fall {
+        int zeile;
+        QString hilfe;
+    };
+    const Fall faelle[] = {{0, QString()},
+                           {1, QStringLiteral("Zweifelhaft: Ergebnis über 100 %")},
+                           {2, QStringLiteral("Zweifelhaft: Ergebnis unter 0 %")},
+                           {3, QString()}};
+    for (const Fall& f : faelle) {
+        for (int spalte : {0, 5}) {
+            const QModelIndex i = m->index(f.zeile, spalte);
+            EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), f.hilfe) << f.zeile;
+            EXPECT_EQ(i.data(Qt::AccessibleDescriptionRole).toString(), f.hilfe) << f.zeile;
+            EXPECT_EQ(i.data(Qt::ForegroundRole).isValid(), !f.hilfe.isEmpty()) << f.zeile;
+        }
+    }
+    // The chart: the two sound records, on a scale from 0.
+    std::vector<double> werte;
+    for (const Messreihe::Punkt& punkt : diagramm()->imBild())
+        werte.push_back(punkt.wert);
+    EXPECT_EQ(werte, (std::vector<double>{2.82, 1.5}));
+    EXPECT_EQ(diagramm()->gesamt().unten, 0);
+    EXPECT_LT(diagramm()->gesamt().oben, 10);
+
+    // Reached by the range, the future record shows, marked.
+    in<QDateEdit>("ffa", "bis")->setDate(QDate(9999, 12, 31));
+    EXPECT_EQ(zeilen()[0][0], QStringLiteral("31.12.9999"));
+    EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Zweifelhaft: Datum liegt in der Zukunft"));
+}
+
 TEST_F(Verlaufsfenster_, OhneLogsLeereSeitenUndNichtsZuExportieren) {
     oeffnen();
     for (const char* seite : {"ffa", "kat"}) {

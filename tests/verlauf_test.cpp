@@ -675,3 +675,35 @@ TEST(Logdatei, AbgebrochenesLesenIstUnvollstaendig) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Zweifel, ZukunftUndUnmoeglicheErgebnisse) {
+    struct Fall {
+        Zeitpunkt zeitpunkt;
+        double ergebnis;
+        Zweifel erwartet;
+    };
+    const long long spaetester = Zeitpunkt{2026, 12, 7, 23, 59, 59}.schluessel();
+    const Fall faelle[] = {
+        {{2026, 12, 7, 23, 59, 59}, 2.82, Zweifel::keiner},
+        {{2026, 12, 8, 0, 0, 0}, 2.82, Zweifel::zukunft},
+        {{9999, 12, 31, 23, 59, 59}, -1, Zweifel::zukunft},
+        {{2026, 1, 1, 0, 0, 0}, 0, Zweifel::keiner},
+        {{2026, 1, 1, 0, 0, 0}, -0.01, Zweifel::ergebnis_negativ},
+        {{2026, 1, 1, 0, 0, 0}, 100, Zweifel::keiner},
+        {{2026, 1, 1, 0, 0, 0}, 100.5, Zweifel::ergebnis_zu_gross},
+    };
+    Satzliste s;
+    for (const Fall& f : faelle) {
+        const std::string_view texte[4] = {"10", "0,1", "10", "x"};
+        const double werte[4] = {10, 0.1, 10, f.ergebnis};
+        ASSERT_TRUE(s.anhaengen(f.zeitpunkt, texte, werte));
+    }
+    for (std::size_t i = 0; i < std::size(faelle); ++i)
+        EXPECT_EQ(zweifel(s, i, spaetester), faelle[i].erwartet) << i;
+    EXPECT_EQ(zweifel_text(Zweifel::zukunft), "Datum liegt in der Zukunft");
+    EXPECT_EQ(zweifel_text(Zweifel::keiner), "");
+}
+
+} // namespace
