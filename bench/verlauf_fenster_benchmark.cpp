@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -70,6 +71,13 @@ bool ganz_gelesen(QWidget* fenster, int saetze) {
     return true;
 }
 
+// Processor time of the calling thread (the window's), in milliseconds.
+double faden_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void spitze_melden(benchmark::State& state) {
     rusage r{};
     ::getrusage(RUSAGE_SELF, &r);
@@ -84,13 +92,17 @@ void schliessen(Verlaufsfenster* fenster) {
 void VerlaufsfensterOeffnen(benchmark::State& state) {
     const int saetze = static_cast<int>(state.range(0));
     Umgebung_ x(saetze);
+    // The window's own thread apart: the process's time also counts the reading threads.
+    double fenster_ms = 0;
     for (auto _ : state) {
+        const double vorher = faden_ms();
         auto* fenster = new Verlaufsfenster(x.u.umgebung);
         fenster->show();
         QCoreApplication::processEvents();
         // Every part of the window drawn once, the chart included.
         const QPixmap bild = fenster->grab();
         benchmark::DoNotOptimize(bild.cacheKey());
+        fenster_ms += faden_ms() - vorher;
         state.PauseTiming();
         // The rest of the reading before the next round.
         while (!ganz_gelesen(fenster, saetze))
@@ -98,6 +110,7 @@ void VerlaufsfensterOeffnen(benchmark::State& state) {
         schliessen(fenster);
         state.ResumeTiming();
     }
+    state.counters["window_thread_ms"] = fenster_ms / static_cast<double>(state.iterations());
     spitze_melden(state);
 }
 BENCHMARK(VerlaufsfensterOeffnen)
