@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -101,6 +102,19 @@ protected:
     void oeffnen() {
         fenster = p.oeffnen<Verlaufsfenster>();
         ASSERT_TRUE(p.aktiv);
+    }
+    // A damaged section "Notizen", then `saetze` records, one every hour from 01.01.2020 00:00
+    // on (28-day months keep the sum simple), the last with the result 4,5, the others 2,82.
+    void langes_log(int saetze) {
+        std::string bytes = logsatz("Notizen", "1", "0,1", "1", "1");
+        for (int i = 0; i < saetze; ++i) {
+            const int stunde = i % 24, tag = i / 24 % 28 + 1, monat = i / (24 * 28) % 12 + 1,
+                      jahr = 2020 + i / (24 * 28 * 12);
+            char name[32];
+            std::snprintf(name, sizeof name, "%02d.%02d.%04d %02d:00:00", tag, monat, jahr, stunde);
+            bytes += logsatz(name, "10", "0,1", "10", i == saetze - 1 ? "4,5" : "2,82");
+        }
+        datei_schreiben(u.pfad("ffa.ini"), bytes);
     }
     // Until the older records of a long log are read (another thread reads them).
     void bis_gelesen(const char* seite = "ffa") {
@@ -311,16 +325,7 @@ TEST_F(Verlaufsfenster_, UhrzeitSortiertGleicheZeitenNachDemTag) {
 // window says meanwhile that it reads, and exports only the whole log.
 TEST_F(Verlaufsfenster_, LangesLogZeigtDieNeuestenZuerstUndDannAlle) {
     constexpr int saetze = 30'000; // some 5 MB
-    std::string bytes = logsatz("Notizen", "1", "0,1", "1", "1");
-    for (int i = 0; i < saetze; ++i) {
-        // One every hour from 01.01.2020 00:00 on (28-day months keep the sum simple).
-        const int stunde = i % 24, tag = i / 24 % 28 + 1, monat = i / (24 * 28) % 12 + 1,
-                  jahr = 2020 + i / (24 * 28 * 12);
-        char name[32];
-        std::snprintf(name, sizeof name, "%02d.%02d.%04d %02d:00:00", tag, monat, jahr, stunde);
-        bytes += logsatz(name, "10", "0,1", "10", i == saetze - 1 ? "4,5" : "2,82");
-    }
-    datei_schreiben(u.pfad("ffa.ini"), bytes);
+    langes_log(saetze);
     // Made without an event loop running, so the rest (read in a blink) cannot come in before
     // the first look.
     auto fenster_ = std::unique_ptr<Verlaufsfenster>(new Verlaufsfenster(u.umgebung));
@@ -1279,6 +1284,33 @@ TEST_F(Verlaufsfenster_, ExportSchreibtDieGezeigtenSaetzeInIhrerReihenfolge) {
               "02.01.2026;23:59:59;20;0,1;40;5,64\r\n");
     EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("meldung"))->text(),
               QStringLiteral("3 Einträge exportiert nach '%1'").arg(ziel));
+}
+
+// A long export is written in pieces: every line once, in the order shown, across the pieces'
+// seams.
+TEST_F(Verlaufsfenster_, LangerExportSchreibtJedeZeileEinmal) {
+    langes_log(45'000);
+    oeffnen();
+    bis_gelesen();
+    tabelle()->sortByColumn(Verlaufsmodell::datum, Qt::AscendingOrder);
+    const QString ziel = QString::fromStdString((u.ordner / "lang.csv").string());
+    u.dialoge.dateien.push_back(ziel);
+    knopf("exportieren")->click();
+    const std::string csv = datei_bytes(u.ordner / "lang.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 45'001);
+    const auto zeile = [&csv](std::size_t n) { // counted from 0, the header line being 0
+        std::size_t anfang = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            anfang = csv.find('\n', anfang) + 1;
+        return csv.substr(anfang, csv.find('\n', anfang) + 1 - anfang);
+    };
+    EXPECT_EQ(zeile(1), "01.01.2020;00:00:00;10;0,1;10;2,82\r\n");
+    // Records 20,000 and 20,001 (counted from 1): 19,999 and 20,000 hours after the first.
+    EXPECT_EQ(zeile(20'000), "22.06.2022;07:00:00;10;0,1;10;2,82\r\n");
+    EXPECT_EQ(zeile(20'001), "22.06.2022;08:00:00;10;0,1;10;2,82\r\n");
+    EXPECT_EQ(zeile(45'000), "27.07.2025;23:00:00;10;0,1;10;4,5\r\n");
+    EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("meldung"))->text(),
+              QStringLiteral("45000 Einträge exportiert nach '%1'").arg(ziel));
 }
 
 TEST_F(Verlaufsfenster_, ExportDerKatalysatorSeite) {
