@@ -418,7 +418,7 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     }
     connect(m_seiten, &QTabWidget::currentChanged, this, &Verlaufsfenster::knoepfePruefen);
 
-    m_exportieren = knopf(QStringLiteral("exportieren"), QStringLiteral("Exportieren …"), this);
+    m_exportieren = knopf(QStringLiteral("exportieren"), QStringLiteral("&Exportieren …"), this);
     m_exportieren->setAutoDefault(true);
     m_exportieren->setToolTip(
         QStringLiteral("Die angezeigten Einträge als CSV-Datei für eine Tabellenkalkulation "

@@ -1409,6 +1409,29 @@ TEST_F(Verlaufsfenster_, ReturnAufExportierenExportiert) {
     EXPECT_EQ(u.dialoge.nur(TestDialoge::Art::datei).size(), 1u);
 }
 
+// Alt and the underlined letter press the bottom buttons, as on every button of the window.
+TEST_F(Verlaufsfenster_, AltBuchstabeDrueckenDieKnoepfeUnten) {
+    struct Fall {
+        Qt::Key taste;
+        const char* frage;
+    };
+    const Fall faelle[] = {{Qt::Key_D, "Diagramm speichern"}, {Qt::Key_E, "Verlauf exportieren"}};
+    ffa_log();
+    std::size_t gefragt = 0;
+    for (const Fall& f : faelle) {
+        oeffnen();
+        u.dialoge.dateien.push_back(std::nullopt);
+        QTest::keyClick(fenster->windowHandle(), f.taste, Qt::AltModifier);
+        // A mnemonic presses its button as a click seen on the screen, a moment later.
+        QTest::qWaitFor([&] { return u.dialoge.nur(TestDialoge::Art::datei).size() > gefragt; },
+                        2000);
+        const auto fragen = u.dialoge.nur(TestDialoge::Art::datei);
+        ASSERT_EQ(fragen.size(), ++gefragt) << f.frage;
+        EXPECT_EQ(fragen.back().titel, QString::fromUtf8(f.frage));
+        delete fenster;
+    }
+}
+
 TEST_F(Verlaufsfenster_, BedienelementeHabenNamenFuerDenBildschirmleser) {
     ffa_log();
     oeffnen();
