@@ -120,7 +120,12 @@ public:
 
     Verlaufsseite* seite() const; // the page in front
 
+protected:
+    // Placed as every child window is, then kept wholly inside the screen's free area.
+    void showEvent(QShowEvent* ereignis) override;
+
 private:
+    void inDenBildschirm();
     void exportieren();
     void diagrammSpeichern(Verlaufsseite* seite);
     void knoepfePruefen();
