@@ -4,9 +4,11 @@
 #include "journal/Verlaufsmodell.h"
 #include "windows/bausteine.h"
 
+#include "calc/archiv.h"
 #include "calc/titration.h"
 #include "calc/verlauf.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -410,15 +412,39 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     m_seiten = new QTabWidget(this);
     m_seiten->setObjectName(QStringLiteral("seiten"));
     m_seiten->setAccessibleName(QStringLiteral("Logdateien"));
-    const QDate heute = QDate::fromString(umgebung.uhr.datum(), QStringLiteral("dd.MM.yyyy"));
-    for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
-        auto* seite = new Verlaufsseite(*art, umgebung.ablage.daten, heute, m_seiten);
-        m_seiten->addTab(seite, art->titel);
-        connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
-        connect(seite->diagramm(), &Verlaufsdiagramm::speichernGewuenscht, this,
-                [this, seite] { diagrammSpeichern(seite); });
-    }
+    m_heute = QDate::fromString(umgebung.uhr.datum(), QStringLiteral("dd.MM.yyyy"));
+    seitenBauen(umgebung.ablage.daten);
     connect(m_seiten, &QTabWidget::currentChanged, this, &Verlaufsfenster::knoepfePruefen);
+
+    // The logs that "Logdateien löschen" put into the archive, to be shown instead of the
+    // current ones; the choice is there only when there are such.
+    m_archive = archive(umgebung.ablage.daten);
+    QHBoxLayout* quellzeile = nullptr;
+    if (!m_archive.empty()) {
+        m_quelle = new QComboBox(this);
+        m_quelle->setObjectName(QStringLiteral("quelle"));
+        m_quelle->addItem(QStringLiteral("Aktuelle Protokolle"));
+        // The newest archive first, beside the current logs.
+        for (auto a = m_archive.rbegin(); a != m_archive.rend(); ++a) {
+            const auto zeit = archivzeit(a->filename().string());
+            m_quelle->addItem(QStringLiteral("Archiv vom ") +
+                              (zeit ? text(*zeit) : text(a->filename().string())));
+        }
+        QLabel* quelltext =
+            beschriftung(QStringLiteral("quelle_text"), QStringLiteral("&Protokolle"), this);
+        quelltext->setBuddy(m_quelle);
+        quellzeile = new QHBoxLayout;
+        quellzeile->addWidget(quelltext);
+        quellzeile->addWidget(m_quelle);
+        quellzeile->addStretch(1);
+        setTabOrder(m_quelle, m_seiten);
+        connect(m_quelle, &QComboBox::currentIndexChanged, this, [this](int i) {
+            seitenBauen(i <= 0 ? m_umgebung_daten
+                               : m_archive[m_archive.size() - static_cast<std::size_t>(i)]);
+            knoepfePruefen();
+        });
+    }
+    m_umgebung_daten = umgebung.ablage.daten;
 
     m_exportieren = knopf(QStringLiteral("exportieren"), QStringLiteral("&Exportieren …"), this);
     m_exportieren->setAutoDefault(true);
@@ -443,6 +469,8 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(8, 8, 8, 8);
+    if (quellzeile)
+        spalte->addLayout(quellzeile);
     spalte->addWidget(m_seiten, 1);
     spalte->addLayout(unten);
 
@@ -485,11 +513,31 @@ void Verlaufsfenster::inDenBildschirm() {
         move(ecke);
 }
 
+void Verlaufsfenster::seitenBauen(const std::filesystem::path& verzeichnis) {
+    const int vorne = std::max(m_seiten->currentIndex(), 0);
+    while (m_seiten->count() > 0) {
+        QWidget* alt = m_seiten->widget(0);
+        m_seiten->removeTab(0);
+        delete alt;
+    }
+    for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
+        auto* seite = new Verlaufsseite(*art, verzeichnis, m_heute, m_seiten);
+        m_seiten->addTab(seite, art->titel);
+        connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
+        connect(seite->diagramm(), &Verlaufsdiagramm::speichernGewuenscht, this,
+                [this, seite] { diagrammSpeichern(seite); });
+    }
+    m_seiten->setCurrentIndex(vorne);
+}
+
 Verlaufsseite* Verlaufsfenster::seite() const {
     return static_cast<Verlaufsseite*>(m_seiten->currentWidget());
 }
 
 void Verlaufsfenster::knoepfePruefen() {
+    // While the pages are made anew there is none.
+    if (!seite())
+        return;
     // While the rest of a long log is read the export would miss its older records.
     m_exportieren->setEnabled(seite()->gezeigt() > 0 && !seite()->liestNoch());
     m_diagramm_speichern->setEnabled(seite()->gezeigt() > 0);

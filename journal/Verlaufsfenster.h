@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
+class QComboBox;
 class QDateEdit;
 class QKeyEvent;
 class QLabel;
@@ -126,11 +128,17 @@ protected:
 
 private:
     void inDenBildschirm();
+    // The FFA and the catalyst page on the logs in this folder (anew, the same page in front).
+    void seitenBauen(const std::filesystem::path& verzeichnis);
     void exportieren();
     void diagrammSpeichern(Verlaufsseite* seite);
     void knoepfePruefen();
 
     QTabWidget* m_seiten;
+    QDate m_heute;
+    std::filesystem::path m_umgebung_daten;
+    std::vector<std::filesystem::path> m_archive; // oldest first
+    QComboBox* m_quelle = nullptr;
     QPushButton* m_exportieren;
     QPushButton* m_diagramm_speichern;
     QLabel* m_meldung;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -403,6 +404,48 @@ TEST_F(Verlaufsfenster_, ZweifelhafteSaetzeWerdenMarkiertUndNichtGezeichnet) {
     EXPECT_EQ(zeilen()[0][0], QStringLiteral("31.12.9999"));
     EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Zweifelhaft: Datum liegt in der Zukunft"));
+}
+
+// The logs "Logdateien löschen" put into the archive are offered beside the current ones,
+// the newest archive first, and shown on both pages when chosen.
+TEST_F(Verlaufsfenster_, ZeigtArchivierteProtokolle) {
+    log("ffa.ini", {{"10.12.2026 09:00:00", "10", "0,1", "10", "2,82"},
+                    {"11.12.2026 09:00:00", "10", "0,1", "10", "3,1"}});
+    const auto archiv = u.ordner / "Archiv";
+    for (const char* name : {"2026-06-01 08-00-00", "2026-12-01 10-00-00"}) {
+        std::filesystem::create_directories(archiv / name);
+    }
+    datei_schreiben(archiv / "2026-06-01 08-00-00" / "kat.ini",
+                    logsatz("01.05.2026 07:00:00", "1", "0,1", "10", "5,61"));
+    datei_schreiben(archiv / "2026-12-01 10-00-00" / "ffa.ini",
+                    logsatz("20.11.2026 12:00:00", "9", "0,1", "10", "1,5"));
+    oeffnen();
+    auto* quelle = fenster->findChild<QComboBox*>(QStringLiteral("quelle"));
+    ASSERT_NE(quelle, nullptr);
+    QStringList eintraege;
+    for (int i = 0; i < quelle->count(); ++i)
+        eintraege << quelle->itemText(i);
+    EXPECT_EQ(eintraege, (QStringList{QStringLiteral("Aktuelle Protokolle"),
+                                      QStringLiteral("Archiv vom 01.12.2026 10:00:00"),
+                                      QStringLiteral("Archiv vom 01.06.2026 08:00:00")}));
+    EXPECT_EQ(reihenfolge().size(), 2u);
+
+    quelle->setCurrentIndex(1);
+    EXPECT_EQ(reihenfolge(), (std::vector<std::string>{"20.11.2026 12:00:00"}));
+    EXPECT_EQ(anzahl("kat")->text(), QStringLiteral("Noch keine Einträge in 'kat.ini'"));
+    quelle->setCurrentIndex(2);
+    EXPECT_TRUE(reihenfolge().empty());
+    EXPECT_EQ(reihenfolge("kat"), (std::vector<std::string>{"01.05.2026 07:00:00"}));
+    quelle->setCurrentIndex(0);
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"11.12.2026 09:00:00", "10.12.2026 09:00:00"}));
+    EXPECT_TRUE(knopf("exportieren")->isEnabled());
+}
+
+TEST_F(Verlaufsfenster_, OhneArchivKeineAuswahl) {
+    ffa_log();
+    oeffnen();
+    EXPECT_EQ(fenster->findChild<QComboBox*>(QStringLiteral("quelle")), nullptr);
 }
 
 TEST_F(Verlaufsfenster_, OhneLogsLeereSeitenUndNichtsZuExportieren) {
