@@ -19,14 +19,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -479,38 +477,6 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
             [this] { diagrammSpeichern(seite()); });
     knoepfePruefen();
     resize(860, 680);
-}
-
-void Verlaufsfenster::showEvent(QShowEvent* ereignis) {
-    Kindfenster::showEvent(ereignis);
-    inDenBildschirm();
-}
-
-void Verlaufsfenster::inDenBildschirm() {
-    const QScreen* bildschirm = screen();
-    if (!bildschirm)
-        return;
-    const QRect frei = bildschirm->availableGeometry();
-    // The frame the window manager adds; before it has framed the window, a title bar's worth.
-    QMargins rahmen(geometry().left() - frameGeometry().left(),
-                    geometry().top() - frameGeometry().top(),
-                    frameGeometry().right() - geometry().right(),
-                    frameGeometry().bottom() - geometry().bottom());
-    if (rahmen.isNull())
-        rahmen = QMargins(4, 30, 4, 4);
-    // On a small screen (a laptop's 1366 x 768, or 800 x 500 at scale 2) smaller, down to what
-    // the window needs; then moved so that its frame lies within the free area.
-    const QSize platz(frei.width() - rahmen.left() - rahmen.right(),
-                      frei.height() - rahmen.top() - rahmen.bottom());
-    const QSize groesse = size().boundedTo(platz).expandedTo(minimumSizeHint());
-    if (groesse != size())
-        resize(groesse);
-    const QRect aussen(frameGeometry().topLeft(), groesse.grownBy(rahmen));
-    QPoint ecke = aussen.topLeft();
-    ecke.setX(std::max(frei.left(), std::min(ecke.x(), frei.right() + 1 - aussen.width())));
-    ecke.setY(std::max(frei.top(), std::min(ecke.y(), frei.bottom() + 1 - aussen.height())));
-    if (ecke != aussen.topLeft())
-        move(ecke);
 }
 
 void Verlaufsfenster::seitenBauen(const std::filesystem::path& verzeichnis) {

@@ -122,12 +122,7 @@ public:
 
     Verlaufsseite* seite() const; // the page in front
 
-protected:
-    // Placed as every child window is, then kept wholly inside the screen's free area.
-    void showEvent(QShowEvent* ereignis) override;
-
 private:
-    void inDenBildschirm();
     // The FFA and the catalyst page on the logs in this folder (anew, the same page in front).
     void seitenBauen(const std::filesystem::path& verzeichnis);
     void exportieren();

@@ -9,7 +9,6 @@
 #include "calc/verlauf.h"
 #include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
-#include "tests/support/Testordner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +25,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -1474,61 +1472,6 @@ TEST_F(Verlaufsfenster_, AltBuchstabeDrueckenDieKnoepfeUnten) {
         ASSERT_EQ(fragen.size(), ++gefragt) << f.frage;
         EXPECT_EQ(fragen.back().titel, QString::fromUtf8(f.frage));
         delete fenster;
-    }
-}
-
-// Run by the test below in a program of its own on a screen it chose; skipped otherwise.
-TEST_F(Verlaufsfenster_, LiegtImFreienBereichDiesesBildschirms) {
-    if (qEnvironmentVariableIsEmpty("KARVOLEN_BILDSCHIRMPROBE"))
-        GTEST_SKIP() << "nur im Bildschirmtest";
-    ffa_log();
-    oeffnen();
-    const QRect frei = fenster->screen()->availableGeometry();
-    EXPECT_TRUE(frei.contains(fenster->frameGeometry()))
-        << fenster->frameGeometry().bottom() << " " << frei.bottom();
-    for (const char* name : {"exportieren", "diagramm_speichern", "zurück"}) {
-        QPushButton* k = knopf(name);
-        ASSERT_NE(k, nullptr) << name;
-        EXPECT_TRUE(frei.contains(QRect(k->mapToGlobal(QPoint(0, 0)), k->size()))) << name;
-    }
-}
-
-// On a laptop's 1366 x 768 and at scale 2 on 1600 x 1000 (800 x 500 to the program) the window
-// lies wholly inside the screen's free area, its bottom buttons included, where its usual size
-// at the usual place would reach below the screen.
-TEST(VerlaufsfensterBildschirm, LiegtImFreienBereichKleinerBildschirme) {
-    struct Fall {
-        const char* name;
-        int breite, hoehe;
-        double skala;
-    };
-    const Fall faelle[] = {{"Laptop", 1366, 768, 1}, {"Skala2", 1600, 1000, 2}};
-    for (const Fall& f : faelle) {
-        Testordner ordner;
-        const auto konfiguration = ordner / "bildschirm.json";
-        datei_schreiben(konfiguration,
-                        "{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"b\", "
-                        "\"x\": 0, \"y\": 0, \"width\": " +
-                            std::to_string(f.breite) + ", \"height\": " + std::to_string(f.hoehe) +
-                            ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": " +
-                            std::to_string(f.skala) + "}]}");
-        QProcess probe;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                        QStringLiteral("offscreen:configfile=") +
-                            QString::fromStdString(konfiguration.string()));
-        umgebung.insert(QStringLiteral("KARVOLEN_BILDSCHIRMPROBE"), QStringLiteral("1"));
-        probe.setProcessEnvironment(umgebung);
-        probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral(
-                        "--gtest_filter=Verlaufsfenster_.LiegtImFreienBereichDiesesBildschirms")});
-        ASSERT_TRUE(probe.waitForFinished(60000)) << f.name;
-        const QString ausgabe = QString::fromUtf8(probe.readAll());
-        EXPECT_EQ(probe.exitCode(), 0) << f.name << "\n" << ausgabe.toStdString();
-        EXPECT_TRUE(ausgabe.contains(QStringLiteral("[  PASSED  ] 1 test")))
-            << f.name << "\n"
-            << ausgabe.toStdString();
     }
 }
 
