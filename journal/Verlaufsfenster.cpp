@@ -19,6 +19,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -477,6 +478,33 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
             [this] { diagrammSpeichern(seite()); });
     knoepfePruefen();
     resize(860, 680);
+}
+
+void Verlaufsfenster::showEvent(QShowEvent* ereignis) {
+    Kindfenster::showEvent(ereignis);
+    inDenBildschirm();
+}
+
+void Verlaufsfenster::inDenBildschirm() {
+    const QScreen* bildschirm = screen();
+    if (!bildschirm)
+        return;
+    const QRect frei = bildschirm->availableGeometry();
+    // The frame the window manager adds; before it has framed the window, a title bar's worth.
+    QMargins rahmen(geometry().left() - frameGeometry().left(),
+                    geometry().top() - frameGeometry().top(),
+                    frameGeometry().right() - geometry().right(),
+                    frameGeometry().bottom() - geometry().bottom());
+    if (rahmen.isNull())
+        rahmen = QMargins(4, 30, 4, 4);
+    // From where the window stands to the free area's right and bottom edges (a laptop's
+    // 1366 x 768), down to what the window needs. The place stays that of every child window.
+    const QPoint ecke = frameGeometry().topLeft();
+    const QSize platz(frei.right() + 1 - ecke.x() - rahmen.left() - rahmen.right(),
+                      frei.bottom() + 1 - ecke.y() - rahmen.top() - rahmen.bottom());
+    const QSize groesse = size().boundedTo(platz).expandedTo(minimumSizeHint());
+    if (groesse != size())
+        resize(groesse);
 }
 
 void Verlaufsfenster::seitenBauen(const std::filesystem::path& verzeichnis) {

@@ -122,7 +122,13 @@ public:
 
     Verlaufsseite* seite() const; // the page in front
 
+protected:
+    // Placed as every child window is, then made smaller where its usual size would reach
+    // beyond the screen's free area.
+    void showEvent(QShowEvent* ereignis) override;
+
 private:
+    void inDenBildschirm();
     // The FFA and the catalyst page on the logs in this folder (anew, the same page in front).
     void seitenBauen(const std::filesystem::path& verzeichnis);
     void exportieren();

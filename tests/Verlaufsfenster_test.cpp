@@ -9,6 +9,7 @@
 #include "calc/verlauf.h"
 #include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Testordner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -1473,6 +1475,48 @@ TEST_F(Verlaufsfenster_, AltBuchstabeDrueckenDieKnoepfeUnten) {
         EXPECT_EQ(fragen.back().titel, QString::fromUtf8(f.frage));
         delete fenster;
     }
+}
+
+// Run by the test below in a program of its own on a screen it chose; skipped otherwise.
+TEST_F(Verlaufsfenster_, LiegtImFreienBereichDiesesBildschirms) {
+    if (qEnvironmentVariableIsEmpty("KARVOLEN_BILDSCHIRMPROBE"))
+        GTEST_SKIP() << "nur im Bildschirmtest";
+    ffa_log();
+    oeffnen();
+    const QRect frei = fenster->screen()->availableGeometry();
+    EXPECT_TRUE(frei.contains(fenster->frameGeometry()))
+        << fenster->frameGeometry().bottom() << " " << frei.bottom();
+    for (const char* name : {"exportieren", "diagramm_speichern", "zurück"}) {
+        QPushButton* k = knopf(name);
+        ASSERT_NE(k, nullptr) << name;
+        EXPECT_TRUE(frei.contains(QRect(k->mapToGlobal(QPoint(0, 0)), k->size()))) << name;
+    }
+}
+
+// On a laptop's 1366 x 768 screen the window, at its usual place, lies wholly inside the
+// screen's free area, its bottom buttons included, where its usual size would reach below.
+TEST(VerlaufsfensterBildschirm, LiegtAufEinemLaptopGanzImFreienBereich) {
+    Testordner ordner;
+    const auto konfiguration = ordner / "bildschirm.json";
+    datei_schreiben(konfiguration,
+                    "{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"laptop\", "
+                    "\"x\": 0, \"y\": 0, \"width\": 1366, \"height\": 768, "
+                    "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+    QProcess probe;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                    QStringLiteral("offscreen:configfile=") +
+                        QString::fromStdString(konfiguration.string()));
+    umgebung.insert(QStringLiteral("KARVOLEN_BILDSCHIRMPROBE"), QStringLiteral("1"));
+    probe.setProcessEnvironment(umgebung);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=Verlaufsfenster_.LiegtImFreienBereichDiesesBildschirms")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString ausgabe = QString::fromUtf8(probe.readAll());
+    EXPECT_EQ(probe.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains(QStringLiteral("[  PASSED  ] 1 test"))) << ausgabe.toStdString();
 }
 
 TEST_F(Verlaufsfenster_, BedienelementeHabenNamenFuerDenBildschirmleser) {
