@@ -195,8 +195,24 @@ void Verlaufsfilter::neu() {
         }
     } else {
         const std::vector<std::uint32_t>& o = m_modell->ordnung(m_spalte);
+        // In the order of time the days chosen are one stretch of it, found by halving.
+        std::size_t von = 0;
+        std::size_t bis = o.size();
+        if (m_spalte == Verlaufsmodell::datum) {
+            von = static_cast<std::size_t>(
+                std::partition_point(o.begin(), o.end(),
+                                     [&](std::uint32_t i) { return s.schluessel(i) < erster; }) -
+                o.begin());
+            bis = static_cast<std::size_t>(
+                std::partition_point(o.begin(), o.end(),
+                                     [&](std::uint32_t i) { return s.schluessel(i) <= letzter; }) -
+                o.begin());
+            bis = std::max(von, bis);
+        }
         if (m_folge == Qt::AscendingOrder)
-            std::copy_if(o.begin(), o.end(), std::back_inserter(zeilen), drin);
+            std::copy_if(o.begin() + static_cast<std::ptrdiff_t>(von),
+                         o.begin() + static_cast<std::ptrdiff_t>(bis), std::back_inserter(zeilen),
+                         drin);
         else {
             // Turned round, but records equal in the column and in time keep the order of the
             // file, as they do ascending.
@@ -208,10 +224,10 @@ void Verlaufsfilter::neu() {
                 const auto feld = static_cast<Satzliste::Feld>(m_spalte - Verlaufsmodell::einwaage);
                 return s.wert(a, feld) == s.wert(b, feld);
             };
-            std::size_t ende = o.size();
-            while (ende > 0) {
+            std::size_t ende = bis;
+            while (ende > von) {
                 std::size_t anfang = ende - 1;
-                while (anfang > 0 && gleich(o[anfang - 1], o[ende - 1]))
+                while (anfang > von && gleich(o[anfang - 1], o[ende - 1]))
                     --anfang;
                 std::copy_if(o.begin() + static_cast<std::ptrdiff_t>(anfang),
                              o.begin() + static_cast<std::ptrdiff_t>(ende),
