@@ -2,6 +2,7 @@
 
 #include "calc/protokoll.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,7 +23,7 @@ std::string zweistellig(int n) {
 
 } // namespace
 
-Grosses_log::Grosses_log(const char* name)
+Grosses_log::Grosses_log(const char* name, int saetze)
     : m_name(name) {
     std::string vorlage_pfad = (fs::temp_directory_path() / "karvolen-bench-XXXXXX").string();
     if (!::mkdtemp(vorlage_pfad.data()))
@@ -37,7 +38,9 @@ Grosses_log::Grosses_log(const char* name)
 
     std::ofstream aus(datei(), std::ios::binary);
     int jahr = 2020, monat = 1, tag = 1, minuten = 0;
-    for (int i = 0; i < satzzahl; ++i) {
+    // Six years of 28-day months hold this many minutes.
+    const int schritt = std::clamp(6 * 12 * 28 * 24 * 60 / std::max(saetze, 1), 1, 20);
+    for (int i = 0; i < saetze; ++i) {
         const std::string abschnitt = zweistellig(tag) + "." + zweistellig(monat) + "." +
                                       std::to_string(jahr) + " " + zweistellig(minuten / 60) + ":" +
                                       zweistellig(minuten % 60) + ":0" + std::to_string(i % 10);
@@ -47,8 +50,8 @@ Grosses_log::Grosses_log(const char* name)
         satz = ersetzt(satz, "@M", std::to_string(1 + i % 17) + ",5");
         satz = ersetzt(satz, "@R", std::to_string(i % 9) + "," + zweistellig(i % 100));
         aus << satz;
-        if ((minuten += 20) == 24 * 60) {
-            minuten = 0;
+        if ((minuten += schritt) >= 24 * 60) {
+            minuten -= 24 * 60;
             if (++tag > 28) {
                 tag = 1;
                 if (++monat > 12) {

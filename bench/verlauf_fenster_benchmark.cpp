@@ -1,42 +1,238 @@
-// Opening the history window on a log of 100,000 records: reading, table, chart, and the first
-// full drawing of the window, as the user sees it appear.
-//   QT_QPA_PLATFORM=offscreen build/bench/verlauf_fenster_benchmark
+// The history window on logs of no, 100,000 and 1,000,000 records (ffa.ini and kat.ini alike):
+// - Oeffnen: from making the window to its first full picture, table and chart included, as
+//   the user sees it appear after the key v;
+// - Gelesen: from making the window until both logs are read whole and the window drawn again;
+// - what the user does with a long history, each with its repaint: the range of days changed,
+//   the page switched between FFA and catalyst, the table sorted by a column.
+// Wall time and processor time of the whole process (every thread); the peak memory of the
+// process as a counter, so run one size per process to compare it (bench/verlauf does).
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/verlauf_fenster_benchmark
 // (or under a real X server, with DISPLAY set).
 #include "bench/Grosses_log.h"
 #include "journal/Verlaufsfenster.h"
 #include "tests/support/TestUmgebung.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+#include <time.h>
+
 namespace {
 
-void VerlaufsfensterOeffnen(benchmark::State& state) {
-    static const Grosses_log log;
+namespace fs = std::filesystem;
+
+// A folder with an FFA and a catalyst log of the same number of records.
+struct Logs {
+    explicit Logs(int saetze)
+        : ffa("ffa.ini", saetze) {
+        fs::copy_file(ffa.datei(), ffa.ordner() / "kat.ini");
+    }
+    Grosses_log ffa;
+};
+
+const Logs& logs(int saetze) {
+    static std::map<int, std::unique_ptr<Logs>> schon;
+    auto& l = schon[saetze];
+    if (!l)
+        l = std::make_unique<Logs>(saetze);
+    return *l;
+}
+
+struct Umgebung_ {
+    explicit Umgebung_(int saetze) {
+        u.speicherBelegen();
+        u.umgebung.ablage = ablage_tragbar(logs(saetze).ffa.ordner());
+    }
     TestUmgebung u;
-    u.speicherBelegen();
-    u.umgebung.ablage = ablage_tragbar(log.ordner());
+};
+
+QTableView* tabelle(QWidget* fenster, const char* seite) {
+    auto* s = fenster->findChild<QWidget*>(QString::fromUtf8(seite));
+    return s ? s->findChild<QTableView*>(QStringLiteral("tabelle")) : nullptr;
+}
+
+// True once both pages hold the whole log.
+bool ganz_gelesen(QWidget* fenster, int saetze) {
+    for (const char* seite : {"ffa", "kat"}) {
+        const QTableView* t = tabelle(fenster, seite);
+        if (!t || t->model()->rowCount() != saetze)
+            return false;
+    }
+    return true;
+}
+
+// Processor time of the calling thread (the window's), in milliseconds.
+double faden_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void spitze_melden(benchmark::State& state) {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    state.counters["peak_MB"] = static_cast<double>(r.ru_maxrss) / 1024.0;
+}
+
+void schliessen(Verlaufsfenster* fenster) {
+    delete fenster;
+    QCoreApplication::processEvents();
+}
+
+void VerlaufsfensterOeffnen(benchmark::State& state) {
+    const int saetze = static_cast<int>(state.range(0));
+    Umgebung_ x(saetze);
+    // The window's own thread apart: the process's time also counts the reading threads.
+    double fenster_ms = 0;
     for (auto _ : state) {
-        auto* fenster = new Verlaufsfenster(u.umgebung);
+        const double vorher = faden_ms();
+        auto* fenster = new Verlaufsfenster(x.u.umgebung);
         fenster->show();
         QCoreApplication::processEvents();
-        // Draws every part of the window once, the chart of all records included.
+        // Every part of the window drawn once, the chart included.
+        const QPixmap bild = fenster->grab();
+        benchmark::DoNotOptimize(bild.cacheKey());
+        fenster_ms += faden_ms() - vorher;
+        state.PauseTiming();
+        // The rest of the reading before the next round.
+        while (!ganz_gelesen(fenster, saetze))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        schliessen(fenster);
+        state.ResumeTiming();
+    }
+    state.counters["window_thread_ms"] = fenster_ms / static_cast<double>(state.iterations());
+    spitze_melden(state);
+}
+BENCHMARK(VerlaufsfensterOeffnen)
+    ->Arg(0)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
+// Each round waits seconds (not counted) for the rest to be read: a fixed number of rounds.
+BENCHMARK(VerlaufsfensterOeffnen)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(8);
+
+void VerlaufsfensterGelesen(benchmark::State& state) {
+    const int saetze = static_cast<int>(state.range(0));
+    Umgebung_ x(saetze);
+    for (auto _ : state) {
+        auto* fenster = new Verlaufsfenster(x.u.umgebung);
+        fenster->show();
+        QCoreApplication::processEvents();
+        while (!ganz_gelesen(fenster, saetze))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const QPixmap bild = fenster->grab();
         benchmark::DoNotOptimize(bild.cacheKey());
         state.PauseTiming();
-        const auto* seite = fenster->findChild<QWidget*>(QStringLiteral("ffa"));
-        const auto* tabelle =
-            seite ? seite->findChild<QTableView*>(QStringLiteral("tabelle")) : nullptr;
-        if (!tabelle || tabelle->model()->rowCount() != Grosses_log::satzzahl)
-            state.SkipWithError("Verlauf nicht vollständig geöffnet");
-        delete fenster;
-        QCoreApplication::processEvents();
+        schliessen(fenster);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Grosses_log::satzzahl);
+    spitze_melden(state);
 }
-BENCHMARK(VerlaufsfensterOeffnen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(VerlaufsfensterGelesen)
+    ->Arg(0)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// A window whose logs are read whole, for what a user does with it.
+struct Offen {
+    explicit Offen(int saetze)
+        : x(saetze)
+        , fenster(new Verlaufsfenster(x.u.umgebung)) {
+        fenster->show();
+        while (!ganz_gelesen(fenster, saetze))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        fenster->repaint();
+    }
+    ~Offen() { schliessen(fenster); }
+    // The change handed to the window, then the repaint it causes.
+    void zeichnen() {
+        QCoreApplication::processEvents();
+        fenster->repaint();
+    }
+    Umgebung_ x;
+    Verlaufsfenster* fenster;
+};
+
+// The last year of the log, then the whole log again.
+void VerlaufZeitraumAendern(benchmark::State& state) {
+    Offen o(static_cast<int>(state.range(0)));
+    auto* von = o.fenster->findChild<QWidget*>(QStringLiteral("ffa"))
+                    ->findChild<QDateEdit*>(QStringLiteral("von"));
+    auto* bis = o.fenster->findChild<QWidget*>(QStringLiteral("ffa"))
+                    ->findChild<QDateEdit*>(QStringLiteral("bis"));
+    const QDate erster = von->date();
+    const QDate jahr_davor = bis->date().addYears(-1);
+    bool ganz = false;
+    for (auto _ : state) {
+        von->setDate(ganz ? erster : jahr_davor);
+        o.zeichnen();
+        ganz = !ganz;
+    }
+    spitze_melden(state);
+}
+BENCHMARK(VerlaufZeitraumAendern)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// FFA, catalyst, FFA, ...
+void VerlaufSeiteWechseln(benchmark::State& state) {
+    Offen o(static_cast<int>(state.range(0)));
+    auto* seiten = o.fenster->findChild<QTabWidget*>(QStringLiteral("seiten"));
+    int seite = 0;
+    for (auto _ : state) {
+        seite = 1 - seite;
+        seiten->setCurrentIndex(seite);
+        o.zeichnen();
+    }
+    spitze_melden(state);
+}
+BENCHMARK(VerlaufSeiteWechseln)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Each column in turn, as a click on its header sorts it (the second click on the same column
+// turns the order round).
+void VerlaufSortieren(benchmark::State& state) {
+    Offen o(static_cast<int>(state.range(0)));
+    QTableView* t = tabelle(o.fenster, "ffa");
+    int klick = 0;
+    for (auto _ : state) {
+        const int spalte = klick / 2 % t->model()->columnCount();
+        t->sortByColumn(spalte, klick % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        o.zeichnen();
+        ++klick;
+    }
+    spitze_melden(state);
+}
+BENCHMARK(VerlaufSortieren)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

@@ -92,6 +92,22 @@ void Messreihe::setzen(std::span<const Titration> saetze) {
         if (std::isfinite(t.ergebnis_wert))
             m_punkte.push_back({t.zeitpunkt.schluessel(), skala.ms(t.zeitpunkt), t.ergebnis_wert});
     }
+    ordnen();
+}
+
+void Messreihe::setzen(const Satzliste& saetze, const std::vector<bool>& ausgelassen) {
+    m_punkte.clear();
+    m_punkte.reserve(saetze.size());
+    Zeitskala skala;
+    for (std::size_t i = 0; i < saetze.size(); ++i) {
+        const double wert = saetze.wert(i, Satzliste::ergebnis);
+        if (std::isfinite(wert) && (i >= ausgelassen.size() || !ausgelassen[i]))
+            m_punkte.push_back({saetze.schluessel(i), skala.ms(saetze.zeitpunkt(i)), wert});
+    }
+    ordnen();
+}
+
+void Messreihe::ordnen() {
     // A log is written in the order of time; a clock set back or a hand edit may break it.
     const auto frueher = [](const Punkt& a, const Punkt& b) {
         return a.schluessel < b.schluessel;

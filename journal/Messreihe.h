@@ -33,6 +33,9 @@ public:
 
     // Takes the records in any order; those of the same time keep their order.
     void setzen(std::span<const Titration> saetze);
+    // The same from the compact list, without the records marked in `ausgelassen` (by index;
+    // a shorter vector leaves out none beyond its end).
+    void setzen(const Satzliste& saetze, const std::vector<bool>& ausgelassen = {});
 
     std::size_t size() const { return m_punkte.size(); }
     bool empty() const { return m_punkte.empty(); }
@@ -60,6 +63,8 @@ private:
     static constexpr std::size_t block = 64;
 
     std::size_t ab(double zeit, std::size_t von, std::size_t bis) const;
+    // Sorts the points by time and builds the blocks.
+    void ordnen();
 
     std::vector<Punkt> m_punkte;
     std::vector<std::size_t> m_block_tief;

@@ -138,6 +138,16 @@ void Verlaufsdiagramm::datenSetzen(std::span<const Titration> saetze) {
     zeitraumSetzen(m_von, m_bis);
 }
 
+void Verlaufsdiagramm::datenSetzen(Messreihe reihe) {
+    m_reihe = std::move(reihe);
+    zeitraumSetzen(m_von, m_bis);
+}
+
+void Verlaufsdiagramm::datenSetzen(const Satzliste& saetze, const std::vector<bool>& ausgelassen) {
+    m_reihe.setzen(saetze, ausgelassen);
+    zeitraumSetzen(m_von, m_bis);
+}
+
 void Verlaufsdiagramm::zeitraumSetzen(const QDate& von, const QDate& bis) {
     m_von = von;
     m_bis = bis;

@@ -50,6 +50,10 @@ public:
     // All records of the log, in any order; the chart shows those of the chosen days (until a
     // range is chosen, 01.01.1970).
     void datenSetzen(std::span<const Titration> saetze);
+    // The same from the compact list, leaving out the records marked in `ausgelassen`.
+    void datenSetzen(const Satzliste& saetze, const std::vector<bool>& ausgelassen = {});
+    // The same from a series made already (on another thread, for a long log).
+    void datenSetzen(Messreihe reihe);
     // The days shown, both included, from the start of von to the end of bis. With bis before
     // von no record is shown, over the days between them.
     void zeitraumSetzen(const QDate& von, const QDate& bis);

@@ -4,26 +4,47 @@
 #include "journal/Verlaufsmodell.h"
 #include "windows/bausteine.h"
 
+#include "calc/archiv.h"
 #include "calc/titration.h"
 #include "calc/verlauf.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
 // How many damaged records the tooltip lists by name.
 constexpr std::size_t schadensliste_laenge = 20;
+
+// The bytes at the end of a log read on the window's thread before it shows: some 1,500
+// records, more than a screen's table shows, read in a few milliseconds. A longer log's older
+// records follow from another thread.
+constexpr std::uint64_t sofort_gelesen = 256u << 10;
+
+// The doubtful records, which the chart leaves out.
+std::vector<bool> zweifelhafte(const Satzliste& saetze, long long spaetester) {
+    std::vector<bool> z(saetze.size());
+    for (std::size_t i = 0; i < saetze.size(); ++i)
+        z[i] = zweifel(saetze, i, spaetester) != Zweifel::keiner;
+    return z;
+}
 
 QString text(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -76,46 +97,145 @@ Verlaufsseite::Verlaufsseite(const Art& art, const std::filesystem::path& verzei
     : QWidget(eltern)
     , m_art(art) {
     setObjectName(QString::fromUtf8(art.name));
-    lesen(verzeichnis);
+    // A record dated after tomorrow is doubtful (a clock a day ahead elsewhere is none).
+    const long long spaetester = heute.isValid() ? Zeitpunkt{heute.addDays(1).year(),
+                                                             heute.addDays(1).month(),
+                                                             heute.addDays(1).day(),
+                                                             23,
+                                                             59,
+                                                             59}
+                                                       .schluessel()
+                                                 : std::numeric_limits<long long>::max();
+    m_modell = new Verlaufsmodell(m_art.spaltenhilfe, spaetester, this);
+    m_filter = new Verlaufsfilter(m_modell, this);
     zeitraumBauen(heute);
     tabelleBauen();
     m_diagramm = new Verlaufsdiagramm(
         art.einheit, art.baender ? ffa_baender() : std::vector<Verlaufsdiagramm::Band>{}, this);
     m_diagramm->setObjectName(QStringLiteral("diagramm"));
     m_diagramm->setMinimumHeight(220);
-    // The chart keeps the whole log and shows the days chosen below.
-    m_diagramm->datenSetzen(m_modell->saetze());
     m_anzahl = beschriftung(QStringLiteral("anzahl"), QString(), this);
     m_anzahl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long line wraps instead of widening the window.
     m_anzahl->setWordWrap(true);
     anordnen();
 
-    // The whole log first, then the table and the chart once for it.
-    allesZeigen();
-    connect(m_von, &QDateEdit::dateChanged, this, &Verlaufsseite::zeitraumGeaendert);
-    connect(m_bis, &QDateEdit::dateChanged, this, &Verlaufsseite::zeitraumGeaendert);
+    // The whole log (or its newest records) first, then the table and the chart once for it.
+    lesen(verzeichnis);
+    for (QDateEdit* feld : {m_von, m_bis}) {
+        connect(feld, &QDateEdit::dateChanged, this, [this] {
+            // Days the user chose while the rest was read stay chosen afterwards.
+            if (!m_zeitraum_setzen && liestNoch())
+                m_zeitraum_gewaehlt = true;
+            zeitraumGeaendert();
+        });
+    }
     connect(m_alles, &QPushButton::clicked, this, &Verlaufsseite::allesZeigen);
     zeitraumGeaendert();
 }
 
+Verlaufsseite::~Verlaufsseite() {
+    m_abbrechen = true;
+    if (m_leser.joinable())
+        m_leser.join();
+}
+
 void Verlaufsseite::lesen(const std::filesystem::path& verzeichnis) {
-    Verlauf verlauf = verlauf_lesen(verzeichnis / m_art.logdatei);
-    m_beschaedigt = static_cast<int>(verlauf.beschaedigt.size());
-    m_lesefehler = verlauf.lesefehler;
+    m_datei = std::make_unique<Logdatei>(verzeichnis / m_art.logdatei);
+    // A short log is read at once, here; of a longer one the newest records are, and the rest
+    // on another thread while the window shows them.
+    const std::uint64_t anfang = m_datei->letzte_abschnitte(sofort_gelesen);
+    Verlaufsdaten neueste = m_datei->lesen(anfang, m_datei->groesse());
+    if (anfang == 0) {
+        m_datei.reset();
+        uebernehmen(std::move(neueste));
+        return;
+    }
+    m_rest = anfang;
+    // Shown without their damaged sections: those are named, with their lines, once the lines
+    // before them are counted.
+    Verlaufsdaten vorschau;
+    vorschau.saetze = neueste.saetze;
+    m_neueste = std::move(neueste);
+    uebernehmen(std::move(vorschau));
+
+    m_fortschritt = new QTimer(this);
+    m_fortschritt->setInterval(200);
+    connect(m_fortschritt, &QTimer::timeout, this, &Verlaufsseite::anzahlZeigen);
+    m_fortschritt->start();
+    // The thread reads the older part, puts the newest records after it (the window leaves
+    // them alone meanwhile) and makes the table's orders and the chart's series, so that taking
+    // the whole log is short work for the window.
+    Logdatei* datei = m_datei.get();
+    const Verlaufsdaten* neueste_ = &m_neueste;
+    const long long spaetester = m_modell->spaetester();
+    m_leser = std::thread([this, datei, anfang, neueste_, spaetester] {
+        auto ganz = std::make_shared<Gelesen>();
+        ganz->daten = datei->lesen(0, anfang, &m_rest_gelesen, &m_abbrechen);
+        if (m_abbrechen)
+            return;
+        ganz->daten.anfuegen(*neueste_);
+        ganz->ordnungen = Verlaufsmodell::ordnungen(ganz->daten.saetze);
+        ganz->reihe.setzen(ganz->daten.saetze, zweifelhafte(ganz->daten.saetze, spaetester));
+        if (m_abbrechen)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, ganz] { restGelesen(ganz); }, Qt::QueuedConnection);
+    });
+}
+
+void Verlaufsseite::restGelesen(std::shared_ptr<Gelesen> ganz) {
+    m_leser.join();
+    m_datei.reset();
+    delete m_fortschritt;
+    m_fortschritt = nullptr;
+    m_neueste = {};
+    const QDate von = m_von->date();
+    const QDate bis = m_bis->date();
+    const bool gewaehlt = m_zeitraum_gewaehlt;
+    uebernehmen(std::move(*ganz), true);
+    if (gewaehlt) {
+        m_zeitraum_setzen = true;
+        m_von->setDate(von);
+        m_bis->setDate(bis);
+        m_zeitraum_setzen = false;
+    }
+    zeitraumGeaendert();
+}
+
+void Verlaufsseite::uebernehmen(Verlaufsdaten daten) {
+    Gelesen g;
+    g.daten = std::move(daten);
+    uebernehmen(std::move(g), false);
+}
+
+void Verlaufsseite::uebernehmen(Gelesen gelesen, bool vorbereitet) {
+    Verlaufsdaten& daten = gelesen.daten;
+    m_beschaedigt = daten.schaeden;
+    m_lesefehler = daten.lesefehler;
     QStringList schaeden;
-    for (std::size_t i = 0; i < verlauf.beschaedigt.size() && i < schadensliste_laenge; ++i) {
-        const Beschaedigt& b = verlauf.beschaedigt[i];
+    for (std::size_t i = 0; i < daten.beschaedigt.size() && i < schadensliste_laenge; ++i) {
+        const Beschaedigt& b = daten.beschaedigt[i];
         schaeden << QStringLiteral("Zeile %1 [%2]: %3")
                         .arg(QString::number(b.zeile), text(b.abschnitt),
                              text(schaden_text(b.art)));
     }
-    if (verlauf.beschaedigt.size() > schadensliste_laenge)
+    if (daten.schaeden > schadensliste_laenge)
         schaeden << QStringLiteral("…");
     m_schadensliste = schaeden.join(QLatin1Char('\n'));
 
-    m_modell = new Verlaufsmodell(std::move(verlauf.saetze), m_art.spaltenhilfe, this);
-    m_filter = new Verlaufsfilter(m_modell, this);
+    m_modell->setzen(std::move(daten.saetze), std::move(gelesen.ordnungen));
+    // The chart keeps the whole log and shows the days chosen below.
+    if (vorbereitet)
+        m_diagramm->datenSetzen(std::move(gelesen.reihe));
+    else
+        m_diagramm->datenSetzen(m_modell->saetze(),
+                                zweifelhafte(m_modell->saetze(), m_modell->spaetester()));
+    const bool leer = m_modell->saetze().empty();
+    m_von->setEnabled(!leer);
+    m_bis->setEnabled(!leer);
+    m_alles->setEnabled(!leer);
+    allesZeigen();
 }
 
 void Verlaufsseite::zeitraumBauen(const QDate& heute) {
@@ -127,12 +247,10 @@ void Verlaufsseite::zeitraumBauen(const QDate& heute) {
     m_bis = new QDateEdit(this);
     m_bis->setObjectName(QStringLiteral("bis"));
     m_bis->setAccessibleName(m_art.titel + QStringLiteral(" Zeitraum bis"));
-    const bool leer = m_modell->saetze().empty();
     for (QDateEdit* feld : {m_von, m_bis}) {
         feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         feld->setCalendarPopup(true);
         feld->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-        feld->setEnabled(!leer);
         // An empty log shows today (a log's own range is set once the page is built).
         if (heute.isValid())
             feld->setDate(heute);
@@ -141,7 +259,6 @@ void Verlaufsseite::zeitraumBauen(const QDate& heute) {
     m_bis_text->setBuddy(m_bis);
     m_alles = knopf(QStringLiteral("alles"), QStringLiteral("&Gesamter Zeitraum"), this);
     m_alles->setAutoDefault(true);
-    m_alles->setEnabled(!leer);
     // Each page has one; a screen reader tells them apart by their log.
     m_alles->setAccessibleName(QStringLiteral("Gesamter Zeitraum ") + m_art.titel);
 }
@@ -207,20 +324,29 @@ int Verlaufsseite::gezeigt() const {
 }
 
 void Verlaufsseite::allesZeigen() {
-    // From the first to the last day of the log, whatever the order of its records.
-    const auto& saetze = m_modell->saetze();
+    m_zeitraum_gewaehlt = false;
+    // From the first to the last day of the log, whatever the order of its records; a
+    // doubtful record (dated in the year 9999, say) does not stretch it, unless all are.
+    const Satzliste& saetze = m_modell->saetze();
     if (saetze.empty())
         return;
-    const auto [frueh, spaet] = std::minmax_element(
-        saetze.begin(), saetze.end(),
-        [](const Titration& a, const Titration& b) { return a.zeitpunkt < b.zeitpunkt; });
-    m_von->setDate(datum_von(frueh->zeitpunkt));
-    m_bis->setDate(datum_von(spaet->zeitpunkt));
+    const bool ohne_zweifelhafte = m_modell->zweifelhaft() < saetze.size();
+    long long frueh = std::numeric_limits<long long>::max();
+    long long spaet = std::numeric_limits<long long>::min();
+    for (std::size_t i = 0; i < saetze.size(); ++i) {
+        if (ohne_zweifelhafte && m_modell->zweifel(i) != Zweifel::keiner)
+            continue;
+        frueh = std::min(frueh, saetze.schluessel(i));
+        spaet = std::max(spaet, saetze.schluessel(i));
+    }
+    m_zeitraum_setzen = true;
+    m_von->setDate(datum_von(Zeitpunkt::aus_schluessel(frueh)));
+    m_bis->setDate(datum_von(Zeitpunkt::aus_schluessel(spaet)));
+    m_zeitraum_setzen = false;
 }
 
 void Verlaufsseite::zeitraumGeaendert() {
-    if (!m_modell->saetze().empty())
-        m_filter->setZeitraum(m_von->date(), m_bis->date());
+    m_filter->setZeitraum(m_von->date(), m_bis->date());
     m_diagramm->zeitraumSetzen(m_von->date(), m_bis->date());
     anzahlZeigen();
     emit auswahlGeaendert();
@@ -229,7 +355,7 @@ void Verlaufsseite::zeitraumGeaendert() {
 void Verlaufsseite::anzahlZeigen() {
     const std::size_t alle = m_modell->saetze().size();
     QString zeile;
-    if (alle == 0 && m_beschaedigt == 0 && !m_lesefehler)
+    if (alle == 0 && m_beschaedigt == 0 && !m_lesefehler && !liestNoch())
         zeile =
             QStringLiteral("Noch keine Einträge in '%1'").arg(QString::fromUtf8(m_art.logdatei));
     else
@@ -248,10 +374,20 @@ void Verlaufsseite::anzahlZeigen() {
             zeile += QStringLiteral(": keine Einträge vom %1 bis %2")
                          .arg(von.toString(tag), bis.toString(tag));
     }
+    if (liestNoch() && m_rest > 0) {
+        const auto prozent = m_rest_gelesen.load() * 100 / m_rest;
+        zeile += QStringLiteral(" – ältere Einträge werden gelesen (%1 %) …").arg(prozent);
+    }
+    if (m_modell->zweifelhaft() > 0) {
+        zeile +=
+            QStringLiteral(", ") +
+            eintraege(m_modell->zweifelhaft(), "zweifelhafter Eintrag", "zweifelhafte Einträge") +
+            QStringLiteral(" markiert (Datum in der Zukunft oder Ergebnis unmöglich; nicht "
+                           "im Diagramm)");
+    }
     if (m_beschaedigt > 0) {
         zeile += QStringLiteral(", ") +
-                 eintraege(static_cast<std::size_t>(m_beschaedigt), "beschädigter Eintrag",
-                           "beschädigte Einträge") +
+                 eintraege(m_beschaedigt, "beschädigter Eintrag", "beschädigte Einträge") +
                  QStringLiteral(" übersprungen");
     }
     QString hilfe = m_schadensliste;
@@ -275,17 +411,41 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     m_seiten = new QTabWidget(this);
     m_seiten->setObjectName(QStringLiteral("seiten"));
     m_seiten->setAccessibleName(QStringLiteral("Logdateien"));
-    const QDate heute = QDate::fromString(umgebung.uhr.datum(), QStringLiteral("dd.MM.yyyy"));
-    for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
-        auto* seite = new Verlaufsseite(*art, umgebung.ablage.daten, heute, m_seiten);
-        m_seiten->addTab(seite, art->titel);
-        connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
-        connect(seite->diagramm(), &Verlaufsdiagramm::speichernGewuenscht, this,
-                [this, seite] { diagrammSpeichern(seite); });
-    }
+    m_heute = QDate::fromString(umgebung.uhr.datum(), QStringLiteral("dd.MM.yyyy"));
+    seitenBauen(umgebung.ablage.daten);
     connect(m_seiten, &QTabWidget::currentChanged, this, &Verlaufsfenster::knoepfePruefen);
 
-    m_exportieren = knopf(QStringLiteral("exportieren"), QStringLiteral("Exportieren …"), this);
+    // The logs that "Logdateien löschen" put into the archive, to be shown instead of the
+    // current ones; the choice is there only when there are such.
+    m_archive = archive(umgebung.ablage.daten);
+    QHBoxLayout* quellzeile = nullptr;
+    if (!m_archive.empty()) {
+        m_quelle = new QComboBox(this);
+        m_quelle->setObjectName(QStringLiteral("quelle"));
+        m_quelle->addItem(QStringLiteral("Aktuelle Protokolle"));
+        // The newest archive first, beside the current logs.
+        for (auto a = m_archive.rbegin(); a != m_archive.rend(); ++a) {
+            const auto zeit = archivzeit(a->filename().string());
+            m_quelle->addItem(QStringLiteral("Archiv vom ") +
+                              (zeit ? text(*zeit) : text(a->filename().string())));
+        }
+        QLabel* quelltext =
+            beschriftung(QStringLiteral("quelle_text"), QStringLiteral("&Protokolle"), this);
+        quelltext->setBuddy(m_quelle);
+        quellzeile = new QHBoxLayout;
+        quellzeile->addWidget(quelltext);
+        quellzeile->addWidget(m_quelle);
+        quellzeile->addStretch(1);
+        setTabOrder(m_quelle, m_seiten);
+        connect(m_quelle, &QComboBox::currentIndexChanged, this, [this](int i) {
+            seitenBauen(i <= 0 ? m_umgebung_daten
+                               : m_archive[m_archive.size() - static_cast<std::size_t>(i)]);
+            knoepfePruefen();
+        });
+    }
+    m_umgebung_daten = umgebung.ablage.daten;
+
+    m_exportieren = knopf(QStringLiteral("exportieren"), QStringLiteral("&Exportieren …"), this);
     m_exportieren->setAutoDefault(true);
     m_exportieren->setToolTip(
         QStringLiteral("Die angezeigten Einträge als CSV-Datei für eine Tabellenkalkulation "
@@ -308,6 +468,8 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(8, 8, 8, 8);
+    if (quellzeile)
+        spalte->addLayout(quellzeile);
     spalte->addWidget(m_seiten, 1);
     spalte->addLayout(unten);
 
@@ -318,28 +480,116 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     resize(860, 680);
 }
 
+void Verlaufsfenster::showEvent(QShowEvent* ereignis) {
+    Kindfenster::showEvent(ereignis);
+    inDenBildschirm();
+}
+
+void Verlaufsfenster::inDenBildschirm() {
+    const QScreen* bildschirm = screen();
+    if (!bildschirm)
+        return;
+    const QRect frei = bildschirm->availableGeometry();
+    // The frame the window manager adds; before it has framed the window, a title bar's worth.
+    QMargins rahmen(geometry().left() - frameGeometry().left(),
+                    geometry().top() - frameGeometry().top(),
+                    frameGeometry().right() - geometry().right(),
+                    frameGeometry().bottom() - geometry().bottom());
+    if (rahmen.isNull())
+        rahmen = QMargins(4, 30, 4, 4);
+    // From where the window stands to the free area's right and bottom edges (a laptop's
+    // 1366 x 768), down to what the window needs. The place stays that of every child window.
+    const QPoint ecke = frameGeometry().topLeft();
+    const QSize platz(frei.right() + 1 - ecke.x() - rahmen.left() - rahmen.right(),
+                      frei.bottom() + 1 - ecke.y() - rahmen.top() - rahmen.bottom());
+    const QSize groesse = size().boundedTo(platz).expandedTo(minimumSizeHint());
+    if (groesse != size())
+        resize(groesse);
+}
+
+void Verlaufsfenster::seitenBauen(const std::filesystem::path& verzeichnis) {
+    const int vorne = std::max(m_seiten->currentIndex(), 0);
+    while (m_seiten->count() > 0) {
+        QWidget* alt = m_seiten->widget(0);
+        m_seiten->removeTab(0);
+        delete alt;
+    }
+    for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
+        auto* seite = new Verlaufsseite(*art, verzeichnis, m_heute, m_seiten);
+        m_seiten->addTab(seite, art->titel);
+        connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
+        connect(seite->diagramm(), &Verlaufsdiagramm::speichernGewuenscht, this,
+                [this, seite] { diagrammSpeichern(seite); });
+    }
+    m_seiten->setCurrentIndex(vorne);
+}
+
 Verlaufsseite* Verlaufsfenster::seite() const {
     return static_cast<Verlaufsseite*>(m_seiten->currentWidget());
 }
 
 void Verlaufsfenster::knoepfePruefen() {
-    m_exportieren->setEnabled(seite()->gezeigt() > 0);
+    // While the pages are made anew there is none.
+    if (!seite())
+        return;
+    // While the rest of a long log is read the export would miss its older records.
+    m_exportieren->setEnabled(seite()->gezeigt() > 0 && !seite()->liestNoch());
     m_diagramm_speichern->setEnabled(seite()->gezeigt() > 0);
 }
 
 void Verlaufsfenster::exportieren() {
     Verlaufsseite* s = seite();
-    const std::vector<Titration> saetze = s->filter()->gezeigt();
     const auto ziel = dateiSpeichern(QStringLiteral("Verlauf exportieren"), s->art().exportname,
                                      QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
     if (!ziel)
         return;
-    const std::string bytes = verlauf_csv(saetze);
+    // The records shown when the export began, written a piece at a time: memory stays flat
+    // whatever the length, and a long export shows how far it is and can be cancelled.
+    const std::vector<std::uint32_t> zeilen = s->filter()->gezeigt();
+    const Satzliste& saetze = s->filter()->modell().saetze();
+    constexpr std::size_t stueck = 20'000;
+    std::unique_ptr<QProgressDialog> fortschritt;
+    if (zeilen.size() > stueck) {
+        fortschritt = std::make_unique<QProgressDialog>(
+            QStringLiteral("Der Verlauf wird exportiert …"), QStringLiteral("Abbrechen"), 0,
+            static_cast<int>(zeilen.size()), this);
+        fortschritt->setObjectName(QStringLiteral("export_fortschritt"));
+        fortschritt->setWindowTitle(QStringLiteral("Verlauf exportieren"));
+        fortschritt->setWindowModality(Qt::WindowModal);
+        fortschritt->setMinimumDuration(300);
+    }
     QSaveFile datei(*ziel);
-    const bool geschrieben = datei.open(QIODevice::WriteOnly) &&
-                             datei.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                 static_cast<qint64>(bytes.size()) &&
-                             datei.commit();
+    bool geschrieben = datei.open(QIODevice::WriteOnly);
+    std::string bytes = csv_kopf(s->art().einheit.toStdString());
+    bool abgebrochen = false;
+    for (std::size_t i = 0; geschrieben && i <= zeilen.size(); ++i) {
+        if (i == zeilen.size() || (i > 0 && i % stueck == 0)) {
+            geschrieben = datei.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                          static_cast<qint64>(bytes.size());
+            bytes.clear();
+            if (fortschritt) {
+                fortschritt->setValue(static_cast<int>(i));
+                QCoreApplication::processEvents();
+                if (fortschritt->wasCanceled()) {
+                    abgebrochen = true;
+                    break;
+                }
+            }
+            if (i == zeilen.size())
+                break;
+        }
+        const std::uint32_t k = zeilen[i];
+        csv_zeile(bytes, saetze.zeitpunkt(k),
+                  {saetze.wert(k, Satzliste::einwaage), saetze.wert(k, Satzliste::normalitaet),
+                   saetze.wert(k, Satzliste::titriermenge), saetze.wert(k, Satzliste::ergebnis)});
+    }
+    fortschritt.reset();
+    if (abgebrochen) {
+        datei.cancelWriting();
+        m_meldung->setText(QStringLiteral("Export abgebrochen, keine Datei geschrieben"));
+        return;
+    }
+    geschrieben = geschrieben && datei.commit();
     if (!geschrieben) {
         m_meldung->clear();
         meldung(
@@ -350,7 +600,7 @@ void Verlaufsfenster::exportieren() {
             QStringLiteral("Fehler !"), Symbol::keins);
         return;
     }
-    m_meldung->setText(eintraege(saetze.size(), "Eintrag", "Einträge") +
+    m_meldung->setText(eintraege(zeilen.size(), "Eintrag", "Einträge") +
                        QStringLiteral(" exportiert nach '%1'").arg(*ziel));
 }
 

@@ -7,17 +7,27 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <filesystem>
+#include "journal/Messreihe.h"
+#include "journal/Verlaufsmodell.h"
 
+#include "calc/verlauf.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QComboBox;
 class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class Verlaufsdiagramm;
-class Verlaufsfilter;
-class Verlaufsmodell;
 
 // One log as a table over a chart of its results, both narrowed to a range of days.
 class Verlaufsseite : public QWidget {
@@ -38,19 +48,34 @@ public:
     // heute: the day an empty log shows.
     Verlaufsseite(const Art& art, const std::filesystem::path& verzeichnis, const QDate& heute,
                   QWidget* eltern);
+    // Stops a reading still going on and waits for it.
+    ~Verlaufsseite() override;
 
     const Art& art() const { return m_art; }
     Verlaufsfilter* filter() const { return m_filter; }
     Verlaufsdiagramm* diagramm() const { return m_diagramm; }
     int gezeigt() const;
+    // The older part of a long log is still being read.
+    bool liestNoch() const { return m_leser.joinable(); }
 
 signals:
-    // The records shown changed (the range of days).
+    // The records shown changed (the range of days, or the rest of a long log came in).
     void auswahlGeaendert();
 
 private:
     // The steps of building the page, in their order.
     void lesen(const std::filesystem::path& verzeichnis);
+    // A whole log, and for a long one what the other thread made of it already.
+    struct Gelesen {
+        Verlaufsdaten daten;
+        Verlaufsmodell::Ordnungen ordnungen;
+        Messreihe reihe;
+    };
+    // Takes a log read whole: the table, the chart, the damaged sections.
+    void uebernehmen(Verlaufsdaten daten);
+    void uebernehmen(Gelesen gelesen, bool vorbereitet);
+    // The whole of a long log, read on another thread.
+    void restGelesen(std::shared_ptr<Gelesen> ganz);
     void zeitraumBauen(const QDate& heute);
     void tabelleBauen();
     void anordnen();
@@ -60,7 +85,18 @@ private:
     void anzahlZeigen();
 
     Art m_art;
-    int m_beschaedigt = 0;
+    std::size_t m_beschaedigt = 0;
+    // A long log: its file, the newest records already shown, and the reading of the rest.
+    std::unique_ptr<Logdatei> m_datei;
+    Verlaufsdaten m_neueste;
+    std::uint64_t m_rest = 0; // bytes before the newest records
+    std::atomic<std::uint64_t> m_rest_gelesen{0};
+    std::atomic<bool> m_abbrechen{false};
+    std::thread m_leser;
+    QTimer* m_fortschritt = nullptr;
+    // The user chose days while the rest was read: they stay.
+    bool m_zeitraum_gewaehlt = false;
+    bool m_zeitraum_setzen = false;
     bool m_lesefehler = false;
     QString m_schadensliste;
     Verlaufsmodell* m_modell;
@@ -86,12 +122,24 @@ public:
 
     Verlaufsseite* seite() const; // the page in front
 
+protected:
+    // Placed as every child window is, then made smaller where its usual size would reach
+    // beyond the screen's free area.
+    void showEvent(QShowEvent* ereignis) override;
+
 private:
+    void inDenBildschirm();
+    // The FFA and the catalyst page on the logs in this folder (anew, the same page in front).
+    void seitenBauen(const std::filesystem::path& verzeichnis);
     void exportieren();
     void diagrammSpeichern(Verlaufsseite* seite);
     void knoepfePruefen();
 
     QTabWidget* m_seiten;
+    QDate m_heute;
+    std::filesystem::path m_umgebung_daten;
+    std::vector<std::filesystem::path> m_archive; // oldest first
+    QComboBox* m_quelle = nullptr;
     QPushButton* m_exportieren;
     QPushButton* m_diagramm_speichern;
     QLabel* m_meldung;

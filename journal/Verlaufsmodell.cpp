@@ -1,20 +1,29 @@
 #include "journal/Verlaufsmodell.h"
 
+#include <QColor>
+
 #include <algorithm>
-#include <tuple>
+#include <iterator>
+#include <limits>
+#include <numeric>
 
 namespace {
 
-// A day as the first or the last second of it, to compare with the records' points in time.
-Zeitpunkt tagesbeginn(const QDate& d) {
-    return {d.year(), d.month(), d.day(), 0, 0, 0};
+// A day as the key of its first or its last second, to compare with the records' keys.
+long long tagesbeginn(const QDate& d) {
+    return Zeitpunkt{d.year(), d.month(), d.day(), 0, 0, 0}.schluessel();
 }
-Zeitpunkt tagesende(const QDate& d) {
-    return {d.year(), d.month(), d.day(), 23, 59, 59};
+long long tagesende(const QDate& d) {
+    return Zeitpunkt{d.year(), d.month(), d.day(), 23, 59, 59}.schluessel();
 }
 
-QString text(const std::string& s) {
+QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The time of day first, the day after it: JJJJMMTTHHMMSS as HHMMSSJJJJMMTT.
+long long uhrzeit_zuerst(long long schluessel) {
+    return schluessel % 1'000'000 * 100'000'000 + schluessel / 1'000'000;
 }
 
 } // namespace
@@ -23,11 +32,69 @@ QDate datum_von(const Zeitpunkt& z) {
     return QDate(z.jahr, z.monat, z.tag);
 }
 
-Verlaufsmodell::Verlaufsmodell(std::vector<Titration> saetze, QStringList spaltenhilfe,
-                               QObject* eltern)
+Verlaufsmodell::Verlaufsmodell(QStringList spaltenhilfe, long long spaetester, QObject* eltern)
     : QAbstractTableModel(eltern)
-    , m_saetze(std::move(saetze))
+    , m_spaetester(spaetester)
     , m_spaltenhilfe(std::move(spaltenhilfe)) {}
+
+namespace {
+
+std::vector<std::uint32_t> ordnung_von(const Satzliste& s, int spalte) {
+    std::vector<std::uint32_t> o(s.size());
+    std::iota(o.begin(), o.end(), 0u);
+    switch (spalte) {
+    case Verlaufsmodell::datum:
+        std::stable_sort(o.begin(), o.end(), [&s](std::uint32_t a, std::uint32_t b) {
+            return s.schluessel(a) < s.schluessel(b);
+        });
+        break;
+    case Verlaufsmodell::uhrzeit:
+        std::stable_sort(o.begin(), o.end(), [&s](std::uint32_t a, std::uint32_t b) {
+            return uhrzeit_zuerst(s.schluessel(a)) < uhrzeit_zuerst(s.schluessel(b));
+        });
+        break;
+    default: {
+        const auto feld = static_cast<Satzliste::Feld>(spalte - Verlaufsmodell::einwaage);
+        std::stable_sort(o.begin(), o.end(), [&s, feld](std::uint32_t a, std::uint32_t b) {
+            const double p = s.wert(a, feld);
+            const double q = s.wert(b, feld);
+            if (p != q)
+                return p < q;
+            return s.schluessel(a) < s.schluessel(b);
+        });
+    }
+    }
+    return o;
+}
+
+} // namespace
+
+Verlaufsmodell::Ordnungen Verlaufsmodell::ordnungen(const Satzliste& saetze) {
+    Ordnungen o;
+    for (int spalte = 0; spalte < spaltenzahl; ++spalte)
+        o[static_cast<std::size_t>(spalte)] = ordnung_von(saetze, spalte);
+    return o;
+}
+
+void Verlaufsmodell::setzen(Satzliste saetze, Ordnungen ordnungen) {
+    beginResetModel();
+    m_saetze = std::move(saetze);
+    m_ordnungen = std::move(ordnungen);
+    m_zweifel.assign(m_saetze.size(), 0);
+    m_zweifelhaft = 0;
+    for (std::size_t i = 0; i < m_saetze.size(); ++i) {
+        m_zweifel[i] = static_cast<std::uint8_t>(::zweifel(m_saetze, i, m_spaetester));
+        m_zweifelhaft += m_zweifel[i] != 0;
+    }
+    endResetModel();
+}
+
+const std::vector<std::uint32_t>& Verlaufsmodell::ordnung(int spalte) const {
+    std::vector<std::uint32_t>& o = m_ordnungen[static_cast<std::size_t>(spalte)];
+    if (o.size() != m_saetze.size())
+        o = ordnung_von(m_saetze, spalte);
+    return o;
+}
 
 int Verlaufsmodell::rowCount(const QModelIndex& eltern) const {
     return eltern.isValid() ? 0 : static_cast<int>(m_saetze.size());
@@ -40,24 +107,32 @@ int Verlaufsmodell::columnCount(const QModelIndex& eltern) const {
 QVariant Verlaufsmodell::data(const QModelIndex& index, int rolle) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Titration& t = satz(index.row());
+    const auto i = static_cast<std::size_t>(index.row());
     if (rolle == Qt::DisplayRole) {
         switch (index.column()) {
         case datum:
-            return text(datum_text(t.zeitpunkt));
+            return text(datum_text(m_saetze.zeitpunkt(i)));
         case uhrzeit:
-            return text(uhrzeit_text(t.zeitpunkt));
+            return text(uhrzeit_text(m_saetze.zeitpunkt(i)));
         case einwaage:
-            return text(t.einwaage);
+            return text(m_saetze.text(i, Satzliste::einwaage));
         case normalitaet:
-            return text(t.norm);
+            return text(m_saetze.text(i, Satzliste::normalitaet));
         case titriermenge:
-            return text(t.menge);
+            return text(m_saetze.text(i, Satzliste::titriermenge));
         case ergebnis:
-            return text(t.ergebnis);
+            return text(m_saetze.text(i, Satzliste::ergebnis));
         default:
             return {};
         }
+    }
+    // A doubtful record in the colour of a warning, and why, for the eye and the screen reader.
+    const Zweifel z = zweifel(i);
+    if (z != Zweifel::keiner) {
+        if (rolle == Qt::ForegroundRole)
+            return QColor(0xA0, 0x10, 0x10);
+        if (rolle == Qt::ToolTipRole || rolle == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("Zweifelhaft: ") + text(zweifel_text(z));
     }
     if (rolle == Qt::TextAlignmentRole) {
         const bool zahl = index.column() >= einwaage;
@@ -80,9 +155,10 @@ QVariant Verlaufsmodell::headerData(int abschnitt, Qt::Orientation richtung, int
 }
 
 Verlaufsfilter::Verlaufsfilter(Verlaufsmodell* modell, QObject* eltern)
-    : QSortFilterProxyModel(eltern)
+    : QAbstractTableModel(eltern)
     , m_modell(modell) {
-    setSourceModel(modell);
+    connect(modell, &QAbstractItemModel::modelReset, this, &Verlaufsfilter::neu);
+    neu();
 }
 
 void Verlaufsfilter::setZeitraum(const QDate& von, const QDate& bis) {
@@ -90,72 +166,98 @@ void Verlaufsfilter::setZeitraum(const QDate& von, const QDate& bis) {
         return;
     m_von = von;
     m_bis = bis;
-    invalidateFilter();
+    neu();
 }
 
-bool Verlaufsfilter::imZeitraum(const Titration& t) const {
-    if (m_von.isValid() && t.zeitpunkt < tagesbeginn(m_von))
-        return false;
-    if (m_bis.isValid() && tagesende(m_bis) < t.zeitpunkt)
-        return false;
-    return true;
+void Verlaufsfilter::sort(int spalte, Qt::SortOrder folge) {
+    if (spalte < -1 || spalte >= Verlaufsmodell::spaltenzahl)
+        return;
+    m_spalte = spalte;
+    m_folge = folge;
+    neu();
 }
 
-bool Verlaufsfilter::filterAcceptsRow(int zeile, const QModelIndex& eltern) const {
-    return !eltern.isValid() && imZeitraum(m_modell->satz(zeile));
-}
-
-bool Verlaufsfilter::lessThan(const QModelIndex& links, const QModelIndex& rechts) const {
-    const Titration& a = m_modell->satz(links.row());
-    const Titration& b = m_modell->satz(rechts.row());
-    const Zeitpunkt& x = a.zeitpunkt;
-    const Zeitpunkt& y = b.zeitpunkt;
-    auto wert = [](const Titration& t, int spalte) {
-        switch (spalte) {
-        case Verlaufsmodell::einwaage:
-            return t.einwaage_wert;
-        case Verlaufsmodell::normalitaet:
-            return t.norm_wert;
-        case Verlaufsmodell::titriermenge:
-            return t.menge_wert;
-        default:
-            return t.ergebnis_wert;
-        }
+void Verlaufsfilter::neu() {
+    const Satzliste& s = m_modell->saetze();
+    const long long erster = m_von.isValid() ? tagesbeginn(m_von) : 0;
+    const long long letzter =
+        m_bis.isValid() ? tagesende(m_bis) : std::numeric_limits<long long>::max();
+    const auto drin = [&](std::uint32_t i) {
+        const long long k = s.schluessel(i);
+        return k >= erster && k <= letzter;
     };
-    switch (links.column()) {
-    case Verlaufsmodell::datum:
-        return x < y;
-    case Verlaufsmodell::uhrzeit:
-        // The time of day first, the day after it.
-        return std::tie(x.stunde, x.minute, x.sekunde, x.jahr, x.monat, x.tag) <
-               std::tie(y.stunde, y.minute, y.sekunde, y.jahr, y.monat, y.tag);
-    default: {
-        const double p = wert(a, links.column());
-        const double q = wert(b, links.column());
-        if (p != q)
-            return p < q;
-        return x < y;
+    std::vector<std::uint32_t> zeilen;
+    zeilen.reserve(s.size());
+    if (m_spalte < 0) {
+        for (std::uint32_t i = 0; i < s.size(); ++i) {
+            if (drin(i))
+                zeilen.push_back(i);
+        }
+    } else {
+        const std::vector<std::uint32_t>& o = m_modell->ordnung(m_spalte);
+        // In the order of time the days chosen are one stretch of it, found by halving.
+        std::size_t von = 0;
+        std::size_t bis = o.size();
+        if (m_spalte == Verlaufsmodell::datum) {
+            von = static_cast<std::size_t>(
+                std::partition_point(o.begin(), o.end(),
+                                     [&](std::uint32_t i) { return s.schluessel(i) < erster; }) -
+                o.begin());
+            bis = static_cast<std::size_t>(
+                std::partition_point(o.begin(), o.end(),
+                                     [&](std::uint32_t i) { return s.schluessel(i) <= letzter; }) -
+                o.begin());
+            bis = std::max(von, bis);
+        }
+        if (m_folge == Qt::AscendingOrder)
+            std::copy_if(o.begin() + static_cast<std::ptrdiff_t>(von),
+                         o.begin() + static_cast<std::ptrdiff_t>(bis), std::back_inserter(zeilen),
+                         drin);
+        else {
+            // Turned round, but records equal in the column and in time keep the order of the
+            // file, as they do ascending.
+            const auto gleich = [&](std::uint32_t a, std::uint32_t b) {
+                if (s.schluessel(a) != s.schluessel(b))
+                    return false;
+                if (m_spalte < Verlaufsmodell::einwaage)
+                    return true;
+                const auto feld = static_cast<Satzliste::Feld>(m_spalte - Verlaufsmodell::einwaage);
+                return s.wert(a, feld) == s.wert(b, feld);
+            };
+            std::size_t ende = bis;
+            while (ende > von) {
+                std::size_t anfang = ende - 1;
+                while (anfang > von && gleich(o[anfang - 1], o[ende - 1]))
+                    --anfang;
+                std::copy_if(o.begin() + static_cast<std::ptrdiff_t>(anfang),
+                             o.begin() + static_cast<std::ptrdiff_t>(ende),
+                             std::back_inserter(zeilen), drin);
+                ende = anfang;
+            }
+        }
     }
-    }
+    beginResetModel();
+    m_zeilen = std::move(zeilen);
+    endResetModel();
 }
 
-std::vector<Titration> Verlaufsfilter::gezeigt() const {
-    std::vector<Titration> saetze;
-    saetze.reserve(static_cast<std::size_t>(rowCount()));
-    for (int i = 0; i < rowCount(); ++i)
-        saetze.push_back(m_modell->satz(mapToSource(index(i, 0)).row()));
-    return saetze;
+int Verlaufsfilter::rowCount(const QModelIndex& eltern) const {
+    return eltern.isValid() ? 0 : static_cast<int>(m_zeilen.size());
 }
 
-std::vector<const Titration*> Verlaufsfilter::zeitlich() const {
-    std::vector<const Titration*> saetze;
-    for (const Titration& t : m_modell->saetze()) {
-        if (imZeitraum(t))
-            saetze.push_back(&t);
-    }
-    // The file is in the order of writing; a clock set back or a hand edit may break it.
-    std::stable_sort(saetze.begin(), saetze.end(), [](const Titration* a, const Titration* b) {
-        return a->zeitpunkt < b->zeitpunkt;
-    });
-    return saetze;
+int Verlaufsfilter::columnCount(const QModelIndex& eltern) const {
+    return eltern.isValid() ? 0 : Verlaufsmodell::spaltenzahl;
+}
+
+QVariant Verlaufsfilter::data(const QModelIndex& index, int rolle) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    return m_modell->data(
+        m_modell->index(static_cast<int>(m_zeilen[static_cast<std::size_t>(index.row())]),
+                        index.column()),
+        rolle);
+}
+
+QVariant Verlaufsfilter::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const {
+    return m_modell->headerData(abschnitt, richtung, rolle);
 }

@@ -7,10 +7,13 @@
 
 #include "calc/protokoll.h"
 #include "calc/verlauf.h"
+#include "tests/support/Logsatz.h"
 #include "tests/support/TestUmgebung.h"
+#include "tests/support/Testordner.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -23,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,9 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -98,6 +105,25 @@ protected:
     void oeffnen() {
         fenster = p.oeffnen<Verlaufsfenster>();
         ASSERT_TRUE(p.aktiv);
+    }
+    // A damaged section "Notizen", then `saetze` records, one every hour from 01.01.2020 00:00
+    // on (28-day months keep the sum simple), the last with the result 4,5, the others 2,82.
+    void langes_log(int saetze) {
+        std::string bytes = logsatz("Notizen", "1", "0,1", "1", "1");
+        for (int i = 0; i < saetze; ++i) {
+            const int stunde = i % 24, tag = i / 24 % 28 + 1, monat = i / (24 * 28) % 12 + 1,
+                      jahr = 2020 + i / (24 * 28 * 12);
+            char name[32];
+            std::snprintf(name, sizeof name, "%02d.%02d.%04d %02d:00:00", tag, monat, jahr, stunde);
+            bytes += logsatz(name, "10", "0,1", "10", i == saetze - 1 ? "4,5" : "2,82");
+        }
+        datei_schreiben(u.pfad("ffa.ini"), bytes);
+    }
+    // Until the older records of a long log are read (another thread reads them).
+    void bis_gelesen(const char* seite = "ffa") {
+        for (int i = 0; i < 1000 && anzahl(seite)->text().contains(QStringLiteral("gelesen")); ++i)
+            QTest::qWait(10);
+        ASSERT_FALSE(anzahl(seite)->text().contains(QStringLiteral("gelesen")));
     }
 
     template <typename T> T* in(const char* seite, const char* name) const {
@@ -225,6 +251,201 @@ TEST_F(Verlaufsfenster_, BeschaedigteSaetzeWerdenGezaehltUndGenannt) {
     EXPECT_EQ(anzahl()->toolTip(),
               QStringLiteral("Zeile 31 [Notizen]: Abschnittsname ist kein Datum mit Uhrzeit\n"
                              "Zeile 33 [20.01.2026 10:00:00]: Wert ist keine Zahl"));
+}
+
+// The tooltip names the first twenty damaged sections and says with "…" that there are more.
+TEST_F(Verlaufsfenster_, SchadenslisteNenntZwanzigUndDanachAuslassung) {
+    struct Fall {
+        int schaeden;
+        int zeilen;      // of the tooltip
+        bool auslassung; // its last line is "…"
+    };
+    const Fall faelle[] = {{1, 1, false}, {20, 20, false}, {21, 21, true}, {45, 21, true}};
+    for (const Fall& f : faelle) {
+        std::string bytes;
+        for (int i = 0; i < f.schaeden; ++i)
+            bytes += logsatz("Notiz " + std::to_string(i + 1), "1", "0,1", "1", "1");
+        bytes += logsatz("07.12.2026 09:30:00", "1", "0,1", "1", "1");
+        datei_schreiben(u.pfad("ffa.ini"), bytes);
+        oeffnen();
+        const QStringList liste = anzahl()->toolTip().split(QLatin1Char('\n'));
+        EXPECT_EQ(liste.size(), f.zeilen) << f.schaeden;
+        EXPECT_EQ(liste.last() == QStringLiteral("…"), f.auslassung) << f.schaeden;
+        EXPECT_EQ(liste.first(),
+                  QStringLiteral("Zeile 1 [Notiz 1]: Abschnittsname ist kein Datum mit Uhrzeit"));
+        EXPECT_EQ(anzahl()->accessibleDescription(), anzahl()->toolTip());
+        delete fenster;
+    }
+}
+
+// A section name of a megabyte (a damaged log) costs the tooltip and the screen reader a few
+// dozen characters, also when the pointer rests on the status line.
+TEST_F(Verlaufsfenster_, RiesigerAbschnittsnameWirdImTooltipGekuerzt) {
+    datei_schreiben(u.pfad("ffa.ini"), logsatz(std::string(1 << 20, 'x'), "1", "0,1", "1", "1") +
+                                           logsatz("07.12.2026 09:30:00", "1", "0,1", "1", "1"));
+    oeffnen();
+    bis_gelesen();
+    const QString erwartet = QStringLiteral("Zeile 1 [") + QString(40, QLatin1Char('x')) +
+                             QStringLiteral("…]: Abschnittsname ist kein Datum mit Uhrzeit");
+    EXPECT_EQ(anzahl()->toolTip(), erwartet);
+    EXPECT_EQ(anzahl()->accessibleDescription(), erwartet);
+    fenster->show();
+    QLabel* zeile = anzahl();
+    const QPoint mitte = zeile->rect().center();
+    QHelpEvent frage(QEvent::ToolTip, mitte, zeile->mapToGlobal(mitte));
+    QCoreApplication::sendEvent(zeile, &frage);
+    EXPECT_EQ(QToolTip::text().size(), erwartet.size());
+    QToolTip::hideText();
+}
+
+// A log of nothing but damaged sections is no empty log: the line counts them.
+TEST_F(Verlaufsfenster_, NurBeschaedigteSaetzeSindKeinLeeresLog) {
+    datei_schreiben(u.pfad("ffa.ini"), logsatz("Notizen", "1", "0,1", "1", "1") +
+                                           logsatz("06.12.2026 14:05:09", "eins", "0,1", "1", "1"));
+    oeffnen();
+    EXPECT_EQ(anzahl()->text(),
+              QStringLiteral("0 von 0 Einträgen angezeigt, 2 beschädigte Einträge übersprungen"));
+}
+
+// By the time of day; records of the same time by their day, in both directions.
+TEST_F(Verlaufsfenster_, UhrzeitSortiertGleicheZeitenNachDemTag) {
+    log("ffa.ini", {{"03.01.2026 10:00:00", "1", "0,1", "1", "1"},
+                    {"01.01.2026 10:00:00", "1", "0,1", "1", "2"},
+                    {"05.01.2026 09:00:00", "1", "0,1", "1", "3"},
+                    {"02.01.2026 10:00:00", "1", "0,1", "1", "4"}});
+    oeffnen();
+    tabelle()->sortByColumn(Verlaufsmodell::uhrzeit, Qt::AscendingOrder);
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"05.01.2026 09:00:00", "01.01.2026 10:00:00",
+                                        "02.01.2026 10:00:00", "03.01.2026 10:00:00"}));
+    tabelle()->sortByColumn(Verlaufsmodell::uhrzeit, Qt::DescendingOrder);
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"03.01.2026 10:00:00", "02.01.2026 10:00:00",
+                                        "01.01.2026 10:00:00", "05.01.2026 09:00:00"}));
+}
+
+// A long log shows its newest records at once and the older ones when they are read; the
+// window says meanwhile that it reads, and exports only the whole log.
+TEST_F(Verlaufsfenster_, LangesLogZeigtDieNeuestenZuerstUndDannAlle) {
+    constexpr int saetze = 30'000; // some 5 MB
+    langes_log(saetze);
+    // Made without an event loop running, so the rest (read in a blink) cannot come in before
+    // the first look.
+    auto fenster_ = std::unique_ptr<Verlaufsfenster>(new Verlaufsfenster(u.umgebung));
+    fenster = fenster_.get();
+    const int zuerst = tabelle()->model()->rowCount();
+    EXPECT_GT(zuerst, 0);
+    EXPECT_LT(zuerst, saetze);
+    EXPECT_TRUE(anzahl()->text().contains(QStringLiteral("ältere Einträge werden gelesen")))
+        << anzahl()->text().toStdString();
+    EXPECT_FALSE(knopf("exportieren")->isEnabled());
+    // The newest record on top.
+    EXPECT_EQ(zeilen()[0][5], QStringLiteral("4,5"));
+
+    for (int i = 0; i < 1000 && tabelle()->model()->rowCount() < saetze; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(tabelle()->model()->rowCount(), saetze);
+    EXPECT_EQ(zeilen()[0][5], QStringLiteral("4,5"));
+    // The whole range, from the first day of the log on.
+    EXPECT_EQ(in<QDateEdit>("ffa", "von")->date(), QDate(2020, 1, 1));
+    EXPECT_EQ(in<QDateEdit>("ffa", "bis")->date(), QDate(2023, 9, 18));
+    EXPECT_EQ(anzahl()->text(), QStringLiteral("30000 von 30000 Einträgen angezeigt, "
+                                               "1 beschädigter Eintrag übersprungen"));
+    EXPECT_EQ(anzahl()->toolTip(),
+              QStringLiteral("Zeile 1 [Notizen]: Abschnittsname ist kein Datum mit Uhrzeit"));
+    EXPECT_TRUE(knopf("exportieren")->isEnabled());
+}
+
+// A record dated far in the future or with an impossible result is shown marked, stays out of
+// the range the page opens with and out of the chart, and the status line says so.
+TEST_F(Verlaufsfenster_, ZweifelhafteSaetzeWerdenMarkiertUndNichtGezeichnet) {
+    log("ffa.ini", {{"01.12.2026 08:00:00", "10", "0,1", "10", "2,82"},
+                    {"31.12.9999 23:59:59", "10", "0,1", "10", "3"},
+                    {"03.12.2026 08:00:00", "10", "0,1", "10", "-1,5"},
+                    {"04.12.2026 08:00:00", "10", "0,1", "10", "120"},
+                    // Tomorrow (the clock says 06.12.2026) is no future yet.
+                    {"07.12.2026 23:59:59", "10", "0,1", "10", "1,5"}});
+    oeffnen();
+    EXPECT_EQ(in<QDateEdit>("ffa", "von")->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(in<QDateEdit>("ffa", "bis")->date(), QDate(2026, 12, 7));
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"07.12.2026 23:59:59", "04.12.2026 08:00:00",
+                                        "03.12.2026 08:00:00", "01.12.2026 08:00:00"}));
+    EXPECT_EQ(anzahl()->text(),
+              QStringLiteral("4 von 5 Einträgen angezeigt, 3 zweifelhafte Einträge markiert "
+                             "(Datum in der Zukunft oder Ergebnis unmöglich; nicht im Diagramm)"));
+    const QAbstractItemModel* m = tabelle()->model();
+    struct Fall {
+        int zeile;
+        QString hilfe;
+    };
+    const Fall faelle[] = {{0, QString()},
+                           {1, QStringLiteral("Zweifelhaft: Ergebnis über 100 %")},
+                           {2, QStringLiteral("Zweifelhaft: Ergebnis unter 0 %")},
+                           {3, QString()}};
+    for (const Fall& f : faelle) {
+        for (int spalte : {0, 5}) {
+            const QModelIndex i = m->index(f.zeile, spalte);
+            EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), f.hilfe) << f.zeile;
+            EXPECT_EQ(i.data(Qt::AccessibleDescriptionRole).toString(), f.hilfe) << f.zeile;
+            EXPECT_EQ(i.data(Qt::ForegroundRole).isValid(), !f.hilfe.isEmpty()) << f.zeile;
+        }
+    }
+    // The chart: the two sound records, on a scale from 0.
+    std::vector<double> werte;
+    for (const Messreihe::Punkt& punkt : diagramm()->imBild())
+        werte.push_back(punkt.wert);
+    EXPECT_EQ(werte, (std::vector<double>{2.82, 1.5}));
+    EXPECT_EQ(diagramm()->gesamt().unten, 0);
+    EXPECT_LT(diagramm()->gesamt().oben, 10);
+
+    // Reached by the range, the future record shows, marked.
+    in<QDateEdit>("ffa", "bis")->setDate(QDate(9999, 12, 31));
+    EXPECT_EQ(zeilen()[0][0], QStringLiteral("31.12.9999"));
+    EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Zweifelhaft: Datum liegt in der Zukunft"));
+}
+
+// The logs "Logdateien löschen" put into the archive are offered beside the current ones,
+// the newest archive first, and shown on both pages when chosen.
+TEST_F(Verlaufsfenster_, ZeigtArchivierteProtokolle) {
+    log("ffa.ini", {{"10.12.2026 09:00:00", "10", "0,1", "10", "2,82"},
+                    {"11.12.2026 09:00:00", "10", "0,1", "10", "3,1"}});
+    const auto archiv = u.ordner / "Archiv";
+    for (const char* name : {"2026-06-01 08-00-00", "2026-12-01 10-00-00"}) {
+        std::filesystem::create_directories(archiv / name);
+    }
+    datei_schreiben(archiv / "2026-06-01 08-00-00" / "kat.ini",
+                    logsatz("01.05.2026 07:00:00", "1", "0,1", "10", "5,61"));
+    datei_schreiben(archiv / "2026-12-01 10-00-00" / "ffa.ini",
+                    logsatz("20.11.2026 12:00:00", "9", "0,1", "10", "1,5"));
+    oeffnen();
+    auto* quelle = fenster->findChild<QComboBox*>(QStringLiteral("quelle"));
+    ASSERT_NE(quelle, nullptr);
+    QStringList eintraege;
+    for (int i = 0; i < quelle->count(); ++i)
+        eintraege << quelle->itemText(i);
+    EXPECT_EQ(eintraege, (QStringList{QStringLiteral("Aktuelle Protokolle"),
+                                      QStringLiteral("Archiv vom 01.12.2026 10:00:00"),
+                                      QStringLiteral("Archiv vom 01.06.2026 08:00:00")}));
+    EXPECT_EQ(reihenfolge().size(), 2u);
+
+    quelle->setCurrentIndex(1);
+    EXPECT_EQ(reihenfolge(), (std::vector<std::string>{"20.11.2026 12:00:00"}));
+    EXPECT_EQ(anzahl("kat")->text(), QStringLiteral("Noch keine Einträge in 'kat.ini'"));
+    quelle->setCurrentIndex(2);
+    EXPECT_TRUE(reihenfolge().empty());
+    EXPECT_EQ(reihenfolge("kat"), (std::vector<std::string>{"01.05.2026 07:00:00"}));
+    quelle->setCurrentIndex(0);
+    EXPECT_EQ(reihenfolge(),
+              (std::vector<std::string>{"11.12.2026 09:00:00", "10.12.2026 09:00:00"}));
+    EXPECT_TRUE(knopf("exportieren")->isEnabled());
+}
+
+TEST_F(Verlaufsfenster_, OhneArchivKeineAuswahl) {
+    ffa_log();
+    oeffnen();
+    EXPECT_EQ(fenster->findChild<QComboBox*>(QStringLiteral("quelle")), nullptr);
 }
 
 TEST_F(Verlaufsfenster_, OhneLogsLeereSeitenUndNichtsZuExportieren) {
@@ -1101,12 +1322,40 @@ TEST_F(Verlaufsfenster_, ExportSchreibtDieGezeigtenSaetzeInIhrerReihenfolge) {
     EXPECT_TRUE(u.dialoge.nur(TestDialoge::Art::meldung).empty());
     EXPECT_EQ(datei_bytes(u.ordner / "export.csv"),
               "\xEF\xBB\xBF"
-              "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;Ergebnis\r\n"
+              "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);Titriermenge (ml);"
+              "Ergebnis (% FFA)\r\n"
               "09.01.2026;10:30:00;10,5;0,1;1,5;0,4\r\n"
               "09.01.2026;07:45:00;12,5;0,05;8;0,9\r\n"
               "02.01.2026;23:59:59;20;0,1;40;5,64\r\n");
     EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("meldung"))->text(),
               QStringLiteral("3 Einträge exportiert nach '%1'").arg(ziel));
+}
+
+// A long export is written in pieces: every line once, in the order shown, across the pieces'
+// seams.
+TEST_F(Verlaufsfenster_, LangerExportSchreibtJedeZeileEinmal) {
+    langes_log(45'000);
+    oeffnen();
+    bis_gelesen();
+    tabelle()->sortByColumn(Verlaufsmodell::datum, Qt::AscendingOrder);
+    const QString ziel = QString::fromStdString((u.ordner / "lang.csv").string());
+    u.dialoge.dateien.push_back(ziel);
+    knopf("exportieren")->click();
+    const std::string csv = datei_bytes(u.ordner / "lang.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 45'001);
+    const auto zeile = [&csv](std::size_t n) { // counted from 0, the header line being 0
+        std::size_t anfang = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            anfang = csv.find('\n', anfang) + 1;
+        return csv.substr(anfang, csv.find('\n', anfang) + 1 - anfang);
+    };
+    EXPECT_EQ(zeile(1), "01.01.2020;00:00:00;10;0,1;10;2,82\r\n");
+    // Records 20,000 and 20,001 (counted from 1): 19,999 and 20,000 hours after the first.
+    EXPECT_EQ(zeile(20'000), "22.06.2022;07:00:00;10;0,1;10;2,82\r\n");
+    EXPECT_EQ(zeile(20'001), "22.06.2022;08:00:00;10;0,1;10;2,82\r\n");
+    EXPECT_EQ(zeile(45'000), "27.07.2025;23:00:00;10;0,1;10;4,5\r\n");
+    EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("meldung"))->text(),
+              QStringLiteral("45000 Einträge exportiert nach '%1'").arg(ziel));
 }
 
 TEST_F(Verlaufsfenster_, ExportDerKatalysatorSeite) {
@@ -1120,7 +1369,8 @@ TEST_F(Verlaufsfenster_, ExportDerKatalysatorSeite) {
               QStringLiteral("Katalysator-Verlauf.csv"));
     EXPECT_EQ(datei_bytes(u.ordner / "kat.csv"),
               "\xEF\xBB\xBF"
-              "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;Ergebnis\r\n"
+              "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);Titriermenge (ml);"
+              "Ergebnis (% KOH)\r\n"
               "06.12.2026;14:05:09;1;0,1;10;5,61\r\n");
 }
 
@@ -1202,6 +1452,71 @@ TEST_F(Verlaufsfenster_, ReturnAufExportierenExportiert) {
     knopf("exportieren")->setFocus();
     QTest::keyClick(knopf("exportieren"), Qt::Key_Return);
     EXPECT_EQ(u.dialoge.nur(TestDialoge::Art::datei).size(), 1u);
+}
+
+// Alt and the underlined letter press the bottom buttons, as on every button of the window.
+TEST_F(Verlaufsfenster_, AltBuchstabeDrueckenDieKnoepfeUnten) {
+    struct Fall {
+        Qt::Key taste;
+        const char* frage;
+    };
+    const Fall faelle[] = {{Qt::Key_D, "Diagramm speichern"}, {Qt::Key_E, "Verlauf exportieren"}};
+    ffa_log();
+    std::size_t gefragt = 0;
+    for (const Fall& f : faelle) {
+        oeffnen();
+        u.dialoge.dateien.push_back(std::nullopt);
+        QTest::keyClick(fenster->windowHandle(), f.taste, Qt::AltModifier);
+        // A mnemonic presses its button as a click seen on the screen, a moment later.
+        QTest::qWaitFor([&] { return u.dialoge.nur(TestDialoge::Art::datei).size() > gefragt; },
+                        2000);
+        const auto fragen = u.dialoge.nur(TestDialoge::Art::datei);
+        ASSERT_EQ(fragen.size(), ++gefragt) << f.frage;
+        EXPECT_EQ(fragen.back().titel, QString::fromUtf8(f.frage));
+        delete fenster;
+    }
+}
+
+// Run by the test below in a program of its own on a screen it chose; skipped otherwise.
+TEST_F(Verlaufsfenster_, LiegtImFreienBereichDiesesBildschirms) {
+    if (qEnvironmentVariableIsEmpty("KARVOLEN_BILDSCHIRMPROBE"))
+        GTEST_SKIP() << "nur im Bildschirmtest";
+    ffa_log();
+    oeffnen();
+    const QRect frei = fenster->screen()->availableGeometry();
+    EXPECT_TRUE(frei.contains(fenster->frameGeometry()))
+        << fenster->frameGeometry().bottom() << " " << frei.bottom();
+    for (const char* name : {"exportieren", "diagramm_speichern", "zurück"}) {
+        QPushButton* k = knopf(name);
+        ASSERT_NE(k, nullptr) << name;
+        EXPECT_TRUE(frei.contains(QRect(k->mapToGlobal(QPoint(0, 0)), k->size()))) << name;
+    }
+}
+
+// On a laptop's 1366 x 768 screen the window, at its usual place, lies wholly inside the
+// screen's free area, its bottom buttons included, where its usual size would reach below.
+TEST(VerlaufsfensterBildschirm, LiegtAufEinemLaptopGanzImFreienBereich) {
+    Testordner ordner;
+    const auto konfiguration = ordner / "bildschirm.json";
+    datei_schreiben(konfiguration,
+                    "{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"laptop\", "
+                    "\"x\": 0, \"y\": 0, \"width\": 1366, \"height\": 768, "
+                    "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+    QProcess probe;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                    QStringLiteral("offscreen:configfile=") +
+                        QString::fromStdString(konfiguration.string()));
+    umgebung.insert(QStringLiteral("KARVOLEN_BILDSCHIRMPROBE"), QStringLiteral("1"));
+    probe.setProcessEnvironment(umgebung);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=Verlaufsfenster_.LiegtImFreienBereichDiesesBildschirms")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString ausgabe = QString::fromUtf8(probe.readAll());
+    EXPECT_EQ(probe.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains(QStringLiteral("[  PASSED  ] 1 test"))) << ausgabe.toStdString();
 }
 
 TEST_F(Verlaufsfenster_, BedienelementeHabenNamenFuerDenBildschirmleser) {

@@ -513,14 +513,23 @@ TEST(VerlaufCsv, DeutscheTabellenkalkulation) {
     const Verlauf v = aus_bytes(satz("06.12.2026 14:05:09", "12,5", "0,1", "10", "2,26") +
                                 satz("07.01.2027 08:00:00", "+5,", ",5", "1.000", "28,2"));
     ASSERT_EQ(v.saetze.size(), 2u);
-    EXPECT_EQ(verlauf_csv(v.saetze), "\xEF\xBB\xBF"
-                                     "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;"
-                                     "Ergebnis\r\n"
-                                     "06.12.2026;14:05:09;12,5;0,1;10;2,26\r\n"
-                                     "07.01.2027;08:00:00;5;0,5;1000;28,2\r\n");
-    EXPECT_EQ(verlauf_csv({}), "\xEF\xBB\xBF"
-                               "Datum;Uhrzeit;Einwaage;Normalit\xC3\xA4t;Titriermenge;"
-                               "Ergebnis\r\n");
+    // Each column with its unit, the result's as given: a spreadsheet shows which log it was.
+    EXPECT_EQ(verlauf_csv(v.saetze, "% FFA"),
+              "\xEF\xBB\xBF"
+              "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);"
+              "Titriermenge (ml);Ergebnis (% FFA)\r\n"
+              "06.12.2026;14:05:09;12,5;0,1;10;2,26\r\n"
+              "07.01.2027;08:00:00;5;0,5;1000;28,2\r\n");
+    EXPECT_EQ(verlauf_csv({}, "% KOH"), "\xEF\xBB\xBF"
+                                        "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);"
+                                        "Titriermenge (ml);Ergebnis (% KOH)\r\n");
+    // Piece by piece, as a long export writes it, the same bytes.
+    std::string stuecke = csv_kopf("% FFA");
+    csv_zeile(stuecke, {2026, 12, 6, 14, 5, 9}, {12.5, 0.1, 10, 2.26});
+    EXPECT_EQ(stuecke, "\xEF\xBB\xBF"
+                       "Datum;Uhrzeit;Einwaage (g);Normalit\xC3\xA4t (mol/l);"
+                       "Titriermenge (ml);Ergebnis (% FFA)\r\n"
+                       "06.12.2026;14:05:09;12,5;0,1;10;2,26\r\n");
 }
 
 TEST(VerlaufCsv, FelderMitTrennzeichenStehenInAnfuehrungszeichen) {
@@ -541,6 +550,160 @@ TEST(VerlaufCsv, FelderMitTrennzeichenStehenInAnfuehrungszeichen) {
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(csv_feld(f.text), f.feld) << f.text;
+}
+
+} // namespace
+
+// --- Compact reading, in stretches -------------------------------------------------------------
+
+namespace {
+
+TEST(BeschaedigtName, WirdNachVierzigZeichenGekuerzt) {
+    struct Fall {
+        const char* name;
+        std::string bytes;
+        std::string erwartet;
+    };
+    const std::string a40(40, 'a');
+    std::string ae40; // 40 times "ä" in UTF-8
+    for (int i = 0; i < 40; ++i)
+        ae40 += "\xC3\xA4";
+    const Fall faelle[] = {
+        {"Kurz", "Notizen", "Notizen"},
+        {"GenauVierzig", a40, a40},
+        {"EinsZuviel", a40 + "b", a40 + "\xE2\x80\xA6"},
+        // Characters, not bytes: 40 umlauts of two bytes each stay whole.
+        {"Utf8GenauVierzig", ae40, ae40},
+        {"Utf8Laenger", ae40 + "\xC3\xB6x", ae40 + "\xE2\x80\xA6"},
+        // Windows-1252, a byte a character, turned into UTF-8.
+        {"Cp1252Laenger", std::string(45, '\xE4'), ae40 + "\xE2\x80\xA6"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(beschaedigt_name(f.bytes), f.erwartet) << f.name;
+}
+
+TEST(VerlaufLesen, RiesigerAbschnittsnameKostetNurSeinenAnfang) {
+    const std::string riesig(1 << 20, 'x');
+    const Verlauf v = aus_bytes(satz(riesig) + satz("07.12.2026 09:30:00"));
+    ASSERT_EQ(v.beschaedigt.size(), 1u);
+    EXPECT_EQ(v.beschaedigt[0],
+              (Beschaedigt{1, std::string(40, 'x') + "\xE2\x80\xA6", Schaden::kein_datum}));
+    EXPECT_EQ(v.saetze.size(), 1u);
+}
+
+TEST(VerlaufLesen, KompaktNenntDieErstenHundertSchaedenUndZaehltAlle) {
+    std::string bytes;
+    for (int i = 0; i < 150; ++i)
+        bytes += satz("Notiz " + std::to_string(i));
+    bytes += satz("07.12.2026 09:30:00", "5", "0,1", "1,5", "0,85");
+    Verlaufsleser leser;
+    leser.lesen(bytes);
+    const Verlaufsdaten d = leser.ende_kompakt();
+    EXPECT_EQ(d.schaeden, 150u);
+    ASSERT_EQ(d.beschaedigt.size(), 100u);
+    EXPECT_EQ(d.beschaedigt[99].abschnitt, "Notiz 99");
+    ASSERT_EQ(d.saetze.size(), 1u);
+    EXPECT_EQ(d.saetze.text(0, Satzliste::titriermenge), "1,5");
+    EXPECT_EQ(d.saetze.wert(0, Satzliste::ergebnis), 0.85);
+    EXPECT_EQ(d.saetze.zeitpunkt(0), (Zeitpunkt{2026, 12, 7, 9, 30, 0}));
+}
+
+TEST(Satzliste, LangeZahlentexteWerdenAlsIhrWertGehalten) {
+    Satzliste s;
+    const std::string lang = "0," + std::string(60, '0') + "5";
+    const std::string_view texte[4] = {"12,5", "0,1", lang, "2,82"};
+    const double werte[4] = {12.5, 0.1, 5e-61, 2.82};
+    ASSERT_TRUE(s.anhaengen({2026, 12, 6, 14, 5, 9}, texte, werte));
+    EXPECT_EQ(s.text(0, Satzliste::einwaage), "12,5");
+    EXPECT_EQ(s.text(0, Satzliste::ergebnis), "2,82");
+    EXPECT_LE(s.text(0, Satzliste::titriermenge).size(), Satzliste::laengster_text);
+    EXPECT_EQ(s.wert(0, Satzliste::titriermenge), 5e-61);
+}
+
+// A log cut where its newest records begin and read as two stretches is the log read whole:
+// the same records, the damaged sections with the same lines.
+TEST(Logdatei, ZweiStueckeSindDasGanzeLog) {
+    Testordner ordner;
+    const auto datei = ordner / "ffa.ini";
+    const std::string bytes = satz("Notizen") + satz("05.12.2026 08:00:00") +
+                              satz("06.12.2026 08:00:00", "zehn") +
+                              satz("07.12.2026 09:30:00", "5", "0,1", "1,5", "0,85") +
+                              satz("08.12.2026 10:00:00") + satz("Ende");
+    datei_schreiben(datei, bytes);
+    const std::size_t letzte_zwei = satz("08.12.2026 10:00:00").size() + satz("Ende").size();
+
+    Logdatei log(datei);
+    EXPECT_FALSE(log.lesefehler());
+    EXPECT_EQ(log.groesse(), bytes.size());
+    // Two records and a few bytes of the one before: the last two sections begin there.
+    const std::uint64_t anfang = log.letzte_abschnitte(letzte_zwei + 10);
+    EXPECT_EQ(anfang, bytes.size() - letzte_zwei);
+    // More than the file: read whole.
+    EXPECT_EQ(log.letzte_abschnitte(bytes.size() + 1), 0u);
+
+    std::atomic<std::uint64_t> gelesen{0};
+    Verlaufsdaten vorne = log.lesen(0, anfang, &gelesen);
+    EXPECT_EQ(gelesen.load(), anfang);
+    const Verlaufsdaten hinten = log.lesen(anfang, log.groesse());
+    EXPECT_EQ(hinten.saetze.size(), 1u);
+    vorne.anfuegen(hinten);
+
+    const Verlauf ganz = verlauf_lesen(datei);
+    ASSERT_EQ(vorne.saetze.size(), ganz.saetze.size());
+    for (std::size_t i = 0; i < ganz.saetze.size(); ++i)
+        EXPECT_EQ(vorne.saetze.titration(i), ganz.saetze[i]) << i;
+    EXPECT_EQ(vorne.beschaedigt, ganz.beschaedigt);
+    EXPECT_EQ(vorne.beschaedigt.back().zeile, 31u);
+    EXPECT_EQ(vorne.schaeden, 3u);
+    EXPECT_FALSE(vorne.lesefehler);
+}
+
+TEST(Logdatei, AbgebrochenesLesenIstUnvollstaendig) {
+    Testordner ordner;
+    datei_schreiben(ordner / "ffa.ini", satz("05.12.2026 08:00:00"));
+    Logdatei log(ordner / "ffa.ini");
+    const std::atomic<bool> abbrechen{true};
+    const Verlaufsdaten d = log.lesen(0, log.groesse(), nullptr, &abbrechen);
+    EXPECT_TRUE(d.lesefehler);
+    EXPECT_TRUE(d.saetze.empty());
+
+    Logdatei fehlt(ordner / "kat.ini");
+    EXPECT_FALSE(fehlt.lesefehler());
+    const Verlaufsdaten leer = fehlt.lesen(0, fehlt.groesse());
+    EXPECT_TRUE(leer.saetze.empty());
+    EXPECT_FALSE(leer.lesefehler);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Zweifel, ZukunftUndUnmoeglicheErgebnisse) {
+    struct Fall {
+        Zeitpunkt zeitpunkt;
+        double ergebnis;
+        Zweifel erwartet;
+    };
+    const long long spaetester = Zeitpunkt{2026, 12, 7, 23, 59, 59}.schluessel();
+    const Fall faelle[] = {
+        {{2026, 12, 7, 23, 59, 59}, 2.82, Zweifel::keiner},
+        {{2026, 12, 8, 0, 0, 0}, 2.82, Zweifel::zukunft},
+        {{9999, 12, 31, 23, 59, 59}, -1, Zweifel::zukunft},
+        {{2026, 1, 1, 0, 0, 0}, 0, Zweifel::keiner},
+        {{2026, 1, 1, 0, 0, 0}, -0.01, Zweifel::ergebnis_negativ},
+        {{2026, 1, 1, 0, 0, 0}, 100, Zweifel::keiner},
+        {{2026, 1, 1, 0, 0, 0}, 100.5, Zweifel::ergebnis_zu_gross},
+    };
+    Satzliste s;
+    for (const Fall& f : faelle) {
+        const std::string_view texte[4] = {"10", "0,1", "10", "x"};
+        const double werte[4] = {10, 0.1, 10, f.ergebnis};
+        ASSERT_TRUE(s.anhaengen(f.zeitpunkt, texte, werte));
+    }
+    for (std::size_t i = 0; i < std::size(faelle); ++i)
+        EXPECT_EQ(zweifel(s, i, spaetester), faelle[i].erwartet) << i;
+    EXPECT_EQ(zweifel_text(Zweifel::zukunft), "Datum liegt in der Zukunft");
+    EXPECT_EQ(zweifel_text(Zweifel::keiner), "");
 }
 
 } // namespace
