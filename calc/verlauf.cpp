@@ -1,5 +1,6 @@
 #include "calc/verlauf.h"
 
+#include "calc/datum.h"
 #include "calc/protokoll.h"
 #include "numbers/zahlen.h"
 #include "settings/Dateisystem.h"
@@ -45,12 +46,6 @@ bool ziffern(std::string_view s, std::size_t pos, std::size_t n, int& wert) {
         wert = wert * 10 + (s[i] - '0');
     }
     return true;
-}
-
-int tage_im_monat(int jahr, int monat) {
-    static constexpr int tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-    return monat == 2 && schaltjahr ? 29 : tage[monat - 1];
 }
 
 void zweistellig(std::string& ziel, int wert) {
