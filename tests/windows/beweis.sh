@@ -6,8 +6,8 @@
 # program installed silently; the installed program starts, writes an FFA titration that
 # Windows' own profile functions read back, shows it in the history, saves a batch that sqlite3
 # reads, hands a second start over to itself, ends; the uninstaller removes the program and
-# leaves the user's files. Screenshots of the main window and the history go to
-# ARTEFACT_FOLDER. Everything started is ended when the script exits.
+# leaves the user's files; the portable ZIP, unpacked, keeps its files beside the program.
+# Screenshots of the main window and the history go to ARTEFACT_FOLDER. Everything started is ended when the script exits.
 set -euo pipefail
 hier=$(dirname "$(readlink -f "$0")")
 quelle=$(readlink -f "$hier/../..")
@@ -213,4 +213,34 @@ warten_bis "[ ! -e \"$installiert\" ]" $lange || fehler "the uninstaller left $(
 for datei in "$einstellungen/system.ini" "$daten/ffa.ini" "$daten/chargen.db"; do
     [ -f "$datei" ] || fehler "uninstalling removed $datei"
 done
+# Portable: the ZIP unpacked anywhere; the program keeps its files beside itself.
+zip=$(find "$pakete" -maxdepth 1 -name 'karvolen-*-portabel.zip' | head -1)
+[ -n "$zip" ] || fehler "no portable ZIP in $pakete"
+unzip -q "$zip" -d "$c/portabel"
+portabel=$(find "$c/portabel" -mindepth 1 -maxdepth 1 -type d | head -1)
+[ -f "$portabel/system.ini" ] && [ ! -e "$portabel/vorgabe" ] ||
+    fehler "the ZIP holds no system.ini beside the program, or a vorgabe folder"
+"$wine" "C:\\portabel\\$(basename "$portabel")\\karvolen.exe" >>"$arbeit/ausgabe.txt" 2>&1 &
+programm_pid=$!
+hauptfenster=$(fenster_lange_warten Karvolen)
+fokus_lange_warten "$hauptfenster"
+xdotool key f
+ffa=$(fenster_lange_warten FFA-Berechnung)
+fokus_lange_warten "$ffa"
+for wert in 10 0,1 10; do
+    xdotool type --delay 20 "$wert"
+    xdotool key Return
+done
+warten_bis "grep -qa '^Ergebnis = 2,82' \"$portabel/ffa.ini\" 2>/dev/null" $lange ||
+    fehler "the portable program wrote no record beside itself"
+xdotool key Escape
+verschwinden_lange_warten "$ffa"
+fokus_lange_warten "$hauptfenster"
+xdotool key b
+warten_bis "! kill -0 $programm_pid 2>/dev/null" $lange || fehler "the portable program did not end"
+wait "$programm_pid" || fehler "the portable program ended with an error"
+programm_pid=""
+[ "$(grep -c '^Ergebnis' "$daten/ffa.ini")" -eq 1 ] ||
+    fehler "the portable program wrote into the installed program's data folder"
+
 echo "Beweis unter Wine bestanden (Bildschirmfotos in $artefakte)"
