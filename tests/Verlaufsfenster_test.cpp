@@ -511,7 +511,7 @@ TEST(Verlaufsdiagramm_, LangerVerlaufBehaeltSpitzenTaelerUndEnden) {
             const QDate d = zeit.date();
             const QTime t = zeit.time();
             saetze[i].zeitpunkt = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
-            saetze[i].ergebnis_wert = 1 + (i * 7919 % 300) / 100.0; // 1 to 3.99
+            saetze[i].ergebnis_wert = 1 + (i * 7919LL % 300) / 100.0; // 1 to 3.99
             zeit = zeit.addSecs(anzahl > 100'000 ? 300 + i % 60 : 3600 + i % 5000);
         }
         const int spitzen[] = {1, anzahl / 3, anzahl / 2 + 17, anzahl - 2};

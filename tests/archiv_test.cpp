@@ -22,9 +22,10 @@ class Archivname : public testing::TestWithParam<NamensFall> {};
 TEST_P(Archivname, AusDatumUndZeitDesHauptfensters) {
     EXPECT_EQ(archivname(GetParam().datum, GetParam().zeit), GetParam().ordner);
     // And back, as the history names the archive.
-    if (GetParam().ordner)
+    if (GetParam().ordner) {
         EXPECT_EQ(archivzeit(*GetParam().ordner),
                   std::string(GetParam().datum) + " " + GetParam().zeit);
+    }
 }
 
 const NamensFall namensfaelle[] = {

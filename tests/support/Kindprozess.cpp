@@ -113,8 +113,14 @@ Kindprozess::Kindprozess(const char* name, const std::string& argument) {
     STARTUPINFOW start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION prozess{};
-    m_gestartet = ::CreateProcessW(programm.c_str(), befehl.data(), nullptr, nullptr, FALSE, 0,
-                                   nullptr, nullptr, &start, &prozess);
+    // Under Wine, a process start right after a killed child has been seen to fail now and
+    // then on a busy machine; it succeeds when tried again a moment later.
+    for (int versuch = 0; versuch < 5 && !m_gestartet; ++versuch) {
+        if (versuch > 0)
+            ::Sleep(200);
+        m_gestartet = ::CreateProcessW(programm.c_str(), befehl.data(), nullptr, nullptr, FALSE, 0,
+                                       nullptr, nullptr, &start, &prozess);
+    }
     ::SetEnvironmentVariableW(name_variable, nullptr);
     ::SetEnvironmentVariableW(argument_variable, nullptr);
     if (m_gestartet) {
