@@ -93,16 +93,21 @@ done
 menue="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Karvolen.lnk"
 [ -f "$menue" ] || fehler "no Start-menu entry"
 anmeldung='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Karvolen'
-"$wine" reg query "$anmeldung" /v UninstallString 2>/dev/null | tr -d '\r' |
-    grep -qF '"C:\Program Files\Karvolen\deinstallieren.exe"' ||
-    fehler "the uninstaller is not registered"
+eintrag=$("$wine" reg query "$anmeldung" /v UninstallString 2>/dev/null || true)
+[[ "$eintrag" == *'"C:\Program Files\Karvolen\deinstallieren.exe"'* ]] ||
+    fehler "the uninstaller is not registered: $eintrag"
 vorher=$(cd "$installiert" && find . | sort)
 
+# A window program: Windows opens no console beside it.
+kopf=$(x86_64-w64-mingw32-objdump -p "$installiert/karvolen.exe")
+grep -qE '^Subsystem[[:space:]]+00000002[[:space:]]' <<<"$kopf" || fehler "karvolen.exe is no window program"
+
+# Wine names each DLL it loads (+loaddll) in the program's output.
+starten() {
+    WINEDEBUG=+loaddll "$wine" 'C:\Program Files\Karvolen\karvolen.exe' >>"$arbeit/ausgabe.txt" 2>&1 &
+}
 # The installed program: its main window, the user's folders made and the shipped settings
 # copied at the first start.
-starten() {
-    "$wine" 'C:\Program Files\Karvolen\karvolen.exe' >>"$arbeit/ausgabe.txt" 2>&1 &
-}
 starten
 programm_pid=$!
 hauptfenster=$(fenster_lange_warten Karvolen)
@@ -180,6 +185,15 @@ xdotool key Escape
 verschwinden_lange_warten "$chargen"
 fokus_lange_warten "$hauptfenster"
 
+# The Qt plugins came from the program's folder: the platform, the native style, the SQLite
+# driver of the batch store; the journal plugin beside the program.
+# Wine writes each backslash of the path twice.
+for dll in 'platforms\\qwindows.dll' 'styles\\qwindowsvistastyle.dll' 'sqldrivers\\qsqlite.dll' \
+    'karvolen_journal.dll'; do
+    grep -qF "Loaded L\"C:\\\\Program Files\\\\Karvolen\\\\$dll\"" "$arbeit/ausgabe.txt" ||
+        fehler "the program did not load $dll from its folder"
+done
+
 # A second start hands over to the first: it says so and ends, and the first stays alone.
 starten
 zweiter=$!
@@ -243,4 +257,5 @@ programm_pid=""
 [ "$(grep -c '^Ergebnis' "$daten/ffa.ini")" -eq 1 ] ||
     fehler "the portable program wrote into the installed program's data folder"
 
+cp "$arbeit/ausgabe.txt" "$artefakte/ausgabe.txt"
 echo "Beweis unter Wine bestanden (Bildschirmfotos in $artefakte)"
