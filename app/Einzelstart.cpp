@@ -31,11 +31,14 @@ QByteArray ordnerschluessel(const std::filesystem::path& verzeichnis) {
     std::filesystem::path pfad = std::filesystem::canonical(verzeichnis, fehler);
     if (fehler)
         pfad = std::filesystem::absolute(verzeichnis, fehler);
-    const std::string& bytes = pfad.native();
-    return QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                    QCryptographicHash::Sha256)
-        .toHex()
-        .left(24);
+#ifdef _WIN32
+    // UTF-16 there, and a name in other letter case is the same folder.
+    const QByteArray bytes = QString::fromStdWString(pfad.native()).toCaseFolded().toUtf8();
+#else
+    const std::string& native = pfad.native();
+    const QByteArray bytes(native.data(), static_cast<qsizetype>(native.size()));
+#endif
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(24);
 }
 
 #ifndef _WIN32

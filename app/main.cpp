@@ -5,12 +5,30 @@
 #include "app/anfang.h"
 #include "app/start.h"
 
+#include "settings/Dateisystem.h"
+#include "settings/dateizugriff.h"
+
 #include <QApplication>
 #include <QTranslator>
 
+#ifdef _WIN32
+#include <QFont>
+#include <QFontDatabase>
+#endif
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // On Windows the platform's style is windowsvista (the plugin beside the program).
     QApplication::setStyle(new Programmstil);
+#ifdef _WIN32
+    // The font of Windows' own windows. Qt takes the system's message font, which is Segoe UI
+    // unless a theme or an older setting names another.
+    if (QFontDatabase::hasFamily(QStringLiteral("Segoe UI"))) {
+        QFont schrift = QApplication::font();
+        schrift.setFamilies({QStringLiteral("Segoe UI")});
+        QApplication::setFont(schrift);
+    }
+#endif
     QApplication::setApplicationName(QStringLiteral("Karvolen"));
     // The desktop matches the windows with the menu entry karvolen.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("karvolen"));
@@ -33,6 +51,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path ordner = programmordner();
     const Ordnervariablen werte = ordnervariablen_lesen();
     const Ablageergebnis lage = ablage_bestimmen(ordner, werte);
+    // The lock lies in the settings folder, which the first start of an installed program has
+    // yet to make: without it that start would run unguarded, and a second one beside it.
+    if (lage.fehler == Ablagefehler::keiner && lage.ablage.installiert)
+        ordner_anlegen(dateisystem(), lage.ablage.einstellungen);
     Einzelstart einzelstart(lage.fehler == Ablagefehler::keiner ? lage.ablage.einstellungen
                                                                 : ordner);
     if (!einzelstart.alsErsterStarten()) {

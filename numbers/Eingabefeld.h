@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numbers/kernbibliothek.h"
+
 #include <QLineEdit>
 
 // A single-line entry field of a calculation window. Enter and Tab confirm it (Tab is taken
@@ -7,7 +9,7 @@
 // is reported, so the first field of a window can start the entry over. The field never looks
 // at its own state: what a confirmation means is up to the window. It takes text of any length.
 // Its colours are its window's: the window's base colour while active, its grey otherwise.
-class Eingabefeld : public QLineEdit {
+class KARVOLEN_KERN Eingabefeld : public QLineEdit {
     Q_OBJECT
 
 public:

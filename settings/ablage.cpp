@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -18,11 +19,25 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* programmname = "karvolen";
+// Windows names a program's folders as the program is called.
+constexpr const char* programmname_windows = "Karvolen";
+// The folder beside the executable that holds the shipped default of an installed program on
+// Windows.
+constexpr const char* vorgabeordner_windows = "vorgabe";
 
 std::string variable(const char* name) {
     const char* wert = std::getenv(name);
     return wert ? std::string(wert) : std::string();
 }
+
+#ifdef _WIN32
+// A narrow getenv gives the value in the ANSI code page, which has no letter for many names a
+// user's folder may carry: the wide value keeps every one.
+fs::path breite_variable(const wchar_t* name) {
+    const wchar_t* wert = ::_wgetenv(name);
+    return wert ? fs::path(wert) : fs::path();
+}
+#endif
 
 // A value names a folder only as an absolute path; a relative one would depend on the folder
 // the program happened to be started from.
@@ -77,6 +92,8 @@ Ordnervariablen ordnervariablen_lesen() {
 #ifdef _WIN32
     if (werte.home.empty())
         werte.home = variable("USERPROFILE");
+    werte.appdata = breite_variable(L"APPDATA");
+    werte.localappdata = breite_variable(L"LOCALAPPDATA");
 #else
     if (werte.home.empty()) {
         long groesse = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -95,14 +112,11 @@ Ablage ablage_tragbar(const fs::path& ordner) {
     return Ablage{false, ordner, ordner, ordner, {}};
 }
 
-Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervariablen& variablen) {
-    const fs::path ordner = ordner_form(programmordner);
-    Ablageergebnis ergebnis;
-    if (Datei_check(systemdatei(ordner))) {
-        ergebnis.ablage = ablage_tragbar(ordner);
-        return ergebnis;
-    }
+namespace {
 
+// Unix: PREFIX/bin beside PREFIX/share/karvolen, the user's folders from XDG or HOME.
+Ablageergebnis installiert_xdg(const fs::path& ordner, const Ordnervariablen& variablen) {
+    Ablageergebnis ergebnis;
     const fs::path mitgeliefert = ordner.parent_path() / "share" / programmname;
     if (ordner.filename() != "bin" || !Datei_check(systemdatei(mitgeliefert))) {
         ergebnis.fehler = Ablagefehler::systemdatei_fehlt;
@@ -112,6 +126,7 @@ Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervari
     const fs::path daten = xdg_ordner(variablen.xdg_data_home, variablen.home, ".local/share");
     if (konfiguration.empty() || daten.empty()) {
         ergebnis.fehler = Ablagefehler::kein_heimordner;
+        ergebnis.variable = "HOME";
         return ergebnis;
     }
     ergebnis.ablage = Ablage{true, konfiguration / programmname, daten / programmname, mitgeliefert,
@@ -119,8 +134,45 @@ Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervari
     return ergebnis;
 }
 
-Ablageergebnis ablage_einrichten(const fs::path& programmordner, const Ordnervariablen& variablen) {
-    Ablageergebnis ergebnis = ablage_bestimmen(programmordner, variablen);
+// Windows: the program folder with the help page and vorgabe\system.ini, the user's roaming and
+// local application data folders.
+Ablageergebnis installiert_windows(const fs::path& ordner, const Ordnervariablen& variablen) {
+    Ablageergebnis ergebnis;
+    const fs::path vorgabe = systemdatei(ordner / vorgabeordner_windows);
+    if (!Datei_check(vorgabe)) {
+        ergebnis.fehler = Ablagefehler::systemdatei_fehlt;
+        return ergebnis;
+    }
+    for (const auto& [wert, name] : {std::pair{&variablen.appdata, "APPDATA"},
+                                     std::pair{&variablen.localappdata, "LOCALAPPDATA"}}) {
+        if (!wert->is_absolute()) {
+            ergebnis.fehler = Ablagefehler::kein_heimordner;
+            ergebnis.variable = name;
+            return ergebnis;
+        }
+    }
+    ergebnis.ablage = Ablage{true, variablen.appdata / programmname_windows,
+                             variablen.localappdata / programmname_windows, ordner, vorgabe};
+    return ergebnis;
+}
+
+} // namespace
+
+Ablageergebnis ablage_bestimmen(const fs::path& programmordner, const Ordnervariablen& variablen,
+                                Ablageform form) {
+    const fs::path ordner = ordner_form(programmordner);
+    if (Datei_check(systemdatei(ordner))) {
+        Ablageergebnis ergebnis;
+        ergebnis.ablage = ablage_tragbar(ordner);
+        return ergebnis;
+    }
+    return form == Ablageform::windows ? installiert_windows(ordner, variablen)
+                                       : installiert_xdg(ordner, variablen);
+}
+
+Ablageergebnis ablage_einrichten(const fs::path& programmordner, const Ordnervariablen& variablen,
+                                 Ablageform form) {
+    Ablageergebnis ergebnis = ablage_bestimmen(programmordner, variablen, form);
     if (ergebnis.fehler != Ablagefehler::keiner || !ergebnis.ablage.installiert)
         return ergebnis;
     const Ablage& ablage = ergebnis.ablage;
@@ -144,10 +196,14 @@ std::string ablagefehler_text(const Ablageergebnis& ergebnis) {
     case Ablagefehler::systemdatei_fehlt:
         return std::string("Die Datei '") + systemini::datei + "' fehlt !";
     case Ablagefehler::kein_heimordner:
-        return "Der Ordner für die eigenen Einstellungen ist unbekannt: HOME ist nicht gesetzt !";
-    case Ablagefehler::nicht_anlegbar:
+        return "Der Ordner für die eigenen Einstellungen ist unbekannt: " + ergebnis.variable +
+               " ist nicht gesetzt !";
+    case Ablagefehler::nicht_anlegbar: {
+        // UTF-8 for the message: on Windows the name may hold letters of no ANSI code page.
+        const std::u8string name = ergebnis.pfad.u8string();
         return "Die eigenen Einstellungen können nicht angelegt werden: '" +
-               ergebnis.pfad.string() + "' !";
+               std::string(name.begin(), name.end()) + "' !";
+    }
     }
     return {};
 }

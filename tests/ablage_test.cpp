@@ -236,6 +236,9 @@ TEST_P(Lagen, LegenFestWoDieDateienLiegen) {
     const Ablageergebnis e = ablage_bestimmen(ordner / lage.programmordner, umgebung());
 
     EXPECT_EQ(e.fehler, lage.fehler);
+    if (lage.fehler == Ablagefehler::kein_heimordner) {
+        EXPECT_EQ(e.variable, "HOME");
+    }
     if (lage.fehler == Ablagefehler::keiner) {
         EXPECT_EQ(e.ablage.installiert, lage.installiert);
         EXPECT_EQ(e.ablage.einstellungen, erwartet(lage.einstellungen));
@@ -248,6 +251,195 @@ TEST_P(Lagen, LegenFestWoDieDateienLiegen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ablage, Lagen, testing::ValuesIn(lagen), Zeilenname());
+
+// The same rule as a Windows program keeps it: the setup program puts the executable into a
+// folder of its own with the shipped default in vorgabe\system.ini; the user's settings go to
+// APPDATA, the logs and batches to LOCALAPPDATA. Here on the test's own file system: the rule
+// only joins names.
+struct WindowsLage {
+    const char* name;
+    std::vector<std::string> dateien;
+    const char* programmordner; // below the root
+    const char* appdata;
+    const char* localappdata;
+    Ablagefehler fehler;
+    const char* variable; // kein_heimordner: the missing one
+    bool installiert;
+    const char* einstellungen;
+    const char* daten;
+    const char* hilfe;
+    const char* vorgabe;
+};
+
+void PrintTo(const WindowsLage& lage, std::ostream* aus) {
+    *aus << lage.name;
+}
+
+const WindowsLage windows_lagen[] = {
+    {"Installiert",
+     {"Karvolen/index.htm", "Karvolen/vorgabe/system.ini"},
+     "Karvolen",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::keiner,
+     "",
+     true,
+     "@/Roaming/Karvolen",
+     "@/Local/Karvolen",
+     "@/Karvolen",
+     "@/Karvolen/vorgabe/system.ini"},
+    {"InstalliertProgrammordnerMitSchraegstrich",
+     {"Karvolen/vorgabe/system.ini"},
+     "Karvolen/",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::keiner,
+     "",
+     true,
+     "@/Roaming/Karvolen",
+     "@/Local/Karvolen",
+     "@/Karvolen",
+     "@/Karvolen/vorgabe/system.ini"},
+    {"SystemIniNebenDemProgrammMachtEsTragbar",
+     {"Karvolen/system.ini", "Karvolen/vorgabe/system.ini"},
+     "Karvolen",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::keiner,
+     "",
+     false,
+     "@/Karvolen",
+     "@/Karvolen",
+     "@/Karvolen",
+     ""},
+    {"TragbarBrauchtKeineVariablen",
+     {"Stick/system.ini"},
+     "Stick",
+     "",
+     "",
+     Ablagefehler::keiner,
+     "",
+     false,
+     "@/Stick",
+     "@/Stick",
+     "@/Stick",
+     ""},
+    {"OhneAppdata",
+     {"Karvolen/vorgabe/system.ini"},
+     "Karvolen",
+     "",
+     "@/Local",
+     Ablagefehler::kein_heimordner,
+     "APPDATA",
+     false,
+     "",
+     "",
+     "",
+     ""},
+    {"RelativesLocalappdata",
+     {"Karvolen/vorgabe/system.ini"},
+     "Karvolen",
+     "@/Roaming",
+     "Local",
+     Ablagefehler::kein_heimordner,
+     "LOCALAPPDATA",
+     false,
+     "",
+     "",
+     "",
+     ""},
+    {"OhneVorgabe",
+     {"Karvolen/index.htm"},
+     "Karvolen",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::systemdatei_fehlt,
+     "",
+     false,
+     "",
+     "",
+     "",
+     ""},
+    {"VorgabeIstEinOrdner",
+     {"Karvolen/vorgabe/system.ini/"},
+     "Karvolen",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::systemdatei_fehlt,
+     "",
+     false,
+     "",
+     "",
+     "",
+     ""},
+    {"UnixPraefixIstAufWindowsKeineInstallation",
+     {"bin/", "share/karvolen/system.ini"},
+     "bin",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::systemdatei_fehlt,
+     "",
+     false,
+     "",
+     "",
+     "",
+     ""},
+    {"EigeneEinstellungenAlleinSindKeineInstallation",
+     {"Karvolen/", "Roaming/Karvolen/system.ini"},
+     "Karvolen",
+     "@/Roaming",
+     "@/Local",
+     Ablagefehler::systemdatei_fehlt,
+     "",
+     false,
+     "",
+     "",
+     "",
+     ""},
+};
+
+class WindowsLagen : public testing::TestWithParam<WindowsLage> {
+protected:
+    fs::path erwartet(const char* zelle) const { return einsetzen(zelle, ordner.pfad()); }
+
+    Testordner ordner;
+};
+
+TEST_P(WindowsLagen, LegenFestWoDieDateienLiegen) {
+    const WindowsLage& lage = GetParam();
+    anlegen(ordner.pfad(), lage.dateien);
+    const auto vorher = bestand(ordner.pfad());
+    Ordnervariablen umgebung;
+    umgebung.home = ordner.pfad().string(); // a HOME changes nothing on Windows
+    umgebung.appdata = erwartet(lage.appdata);
+    umgebung.localappdata = erwartet(lage.localappdata);
+
+    const Ablageergebnis e =
+        ablage_bestimmen(ordner / lage.programmordner, umgebung, Ablageform::windows);
+
+    EXPECT_EQ(e.fehler, lage.fehler);
+    EXPECT_EQ(e.variable, lage.variable);
+    if (lage.fehler == Ablagefehler::keiner) {
+        EXPECT_EQ(e.ablage.installiert, lage.installiert);
+        EXPECT_EQ(e.ablage.einstellungen, erwartet(lage.einstellungen));
+        EXPECT_EQ(e.ablage.daten, erwartet(lage.daten));
+        EXPECT_EQ(e.ablage.hilfe, erwartet(lage.hilfe));
+        EXPECT_EQ(e.ablage.vorgabe, erwartet(lage.vorgabe));
+    }
+    EXPECT_EQ(bestand(ordner.pfad()), vorher) << "deciding must not write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ablage, WindowsLagen, testing::ValuesIn(windows_lagen), Zeilenname());
+
+TEST(Ablage, UnixLegtDieWindowsInstallationNichtAus) {
+    Testordner ordner;
+    anlegen(ordner.pfad(), {"Karvolen/vorgabe/system.ini"});
+    Ordnervariablen umgebung{(ordner / "heim").string(), "", ""};
+    umgebung.appdata = ordner / "Roaming";
+    umgebung.localappdata = ordner / "Local";
+    EXPECT_EQ(ablage_bestimmen(ordner / "Karvolen", umgebung, Ablageform::xdg).fehler,
+              Ablagefehler::systemdatei_fehlt);
+}
 
 // An installation below the test folder: PREFIX/bin and the shipped default with bytes that a
 // text-mode copy or a re-encoding would change (CR LF, a Windows-1252 umlaut, no final break).
@@ -289,6 +481,28 @@ TEST_F(Einrichten, ErsterStartKopiertDieVorgabeFuerDenBenutzerAllein) {
         im_ordner.push_back(eintrag.path().filename().string());
     EXPECT_EQ(im_ordner, std::vector<std::string>{"system.ini"});
     EXPECT_EQ(bestand(praefix), praefix_vorher) << "nothing is written under the prefix";
+}
+
+TEST_F(Einrichten, WindowsKopiertDieVorgabeNachAppdataUndLegtLocalappdataAn) {
+    anlegen(ordner.pfad(), {"Programme/Karvolen/vorgabe/"});
+    const fs::path programm = ordner / "Programme/Karvolen";
+    datei_schreiben(programm / "vorgabe/system.ini", vorgabe);
+    schreibschutz(programm / "vorgabe/system.ini");
+    schreibschutz(programm / "vorgabe");
+    schreibschutz(programm);
+    const auto programm_vorher = bestand(programm);
+    Ordnervariablen umgebung;
+    umgebung.appdata = heim / "AppData/Roaming";
+    umgebung.localappdata = heim / "AppData/Local";
+
+    const Ablageergebnis e = ablage_einrichten(programm, umgebung, Ablageform::windows);
+
+    ASSERT_EQ(e.fehler, Ablagefehler::keiner);
+    EXPECT_TRUE(e.ablage.installiert);
+    EXPECT_EQ(datei_bytes(heim / "AppData/Roaming/Karvolen/system.ini"), vorgabe);
+    EXPECT_TRUE(fs::is_directory(heim / "AppData/Local/Karvolen"));
+    EXPECT_TRUE(fs::is_empty(heim / "AppData/Local/Karvolen"));
+    EXPECT_EQ(bestand(programm), programm_vorher) << "nothing is written beside the program";
 }
 
 TEST_F(Einrichten, VorhandeneEinstellungenBleiben) {
@@ -397,8 +611,11 @@ TEST(Ablage, MeldungenNennenDenFehler) {
     } faelle[] = {
         {{Ablagefehler::keiner, {}, {}}, ""},
         {{Ablagefehler::systemdatei_fehlt, {}, {}}, "Die Datei 'system.ini' fehlt !"},
-        {{Ablagefehler::kein_heimordner, {}, {}},
+        {{Ablagefehler::kein_heimordner, {}, {}, "HOME"},
          "Der Ordner für die eigenen Einstellungen ist unbekannt: HOME ist nicht gesetzt !"},
+        {{Ablagefehler::kein_heimordner, {}, {}, "LOCALAPPDATA"},
+         "Der Ordner für die eigenen Einstellungen ist unbekannt: LOCALAPPDATA ist nicht "
+         "gesetzt !"},
         {{Ablagefehler::nicht_anlegbar, {}, "/home/anna/.config/karvolen"},
          "Die eigenen Einstellungen können nicht angelegt werden: "
          "'/home/anna/.config/karvolen' !"},

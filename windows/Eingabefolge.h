@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numbers/kernbibliothek.h"
+
 #include <QObject>
 
 #include <vector>
@@ -10,7 +12,7 @@ class Eingabefeld;
 // before the last turns it grey (and locks it, where the window says so) and opens the next
 // one; Enter or Tab in the last field is the window's own step. A click into the first field
 // starts the entry over.
-class Eingabefolge : public QObject {
+class KARVOLEN_KERN Eingabefolge : public QObject {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "numbers/kernbibliothek.h"
 #include "windows/Twipsposition.h"
 #include "windows/Umgebung.h"
 
@@ -29,7 +30,7 @@ enum class Rueckkehr {
 //   open the window does not close by any of its ways back, so nothing deletes the window
 //   under its own box;
 // - for screen readers it is a window (frame) named by its title.
-class Kindfenster : public QWidget {
+class KARVOLEN_KERN Kindfenster : public QWidget {
     Q_OBJECT
 
 public:

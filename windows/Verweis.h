@@ -1,11 +1,13 @@
 #pragma once
 
+#include "numbers/kernbibliothek.h"
+
 #include <QLabel>
 
 // A text that looks and acts like a link: underlined, in the window's highlight colour, with a
 // pointing hand. A click, Return, Enter or Space on it (Tab reaches it) and a screen reader's
 // press action all activate it.
-class Verweis : public QLabel {
+class KARVOLEN_KERN Verweis : public QLabel {
     Q_OBJECT
 
 public:
