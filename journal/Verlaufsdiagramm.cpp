@@ -27,14 +27,13 @@ const QColor schwarz(0, 0, 0);
 const QColor hintergrund(236, 236, 236);
 const QColor gitter(215, 215, 215);
 const QColor punktblau(0, 70, 160);
-const QColor spannweite(0, 70, 160, 150); // the line through a full column
 const QColor hinweisgrau(90, 90, 90);
 const QColor fokusblau(0, 90, 200);
 
 constexpr double punkt_radius = 3.5;
 constexpr double dichter_radius = 2;
 // A pixel column of at most this many records shows each of them; a fuller one its lowest and
-// its highest, with a thin line between them.
+// its highest.
 constexpr std::size_t einzeln = 6;
 // The tooltip names a point this near to the pointer.
 constexpr double fang_radius = 8;
@@ -431,23 +430,13 @@ void Verlaufsdiagramm::zeichnen(QPainter& maler, const QSizeF& groesse, bool vek
         maler.drawLine(QPointF(x, f.top()), QPointF(x, f.bottom()));
     }
 
-    // The records: per pixel column its lowest and its highest, a thin line between them where
-    // the column holds more. A point on the edge of the area is drawn whole.
+    // The records as points, per pixel column its lowest and its highest. No line joins them:
+    // titrations side by side are of different oils and make no trend. A point on the edge of
+    // the area is drawn whole.
     maler.setClipRect(f.adjusted(-punkt_radius, -punkt_radius, punkt_radius, punkt_radius));
     maler.setRenderHint(QPainter::Antialiasing);
     const auto& alle = spalten(a);
     const auto [erster, ende] = sichtbar();
-    std::vector<QLineF> linien;
-    for (const Messreihe::Spalte& s : alle) {
-        if (s.anzahl > einzeln) {
-            linien.emplace_back(position(a, m_reihe[s.tief].zeit, m_reihe[s.tief].wert),
-                                position(a, m_reihe[s.hoch].zeit, m_reihe[s.hoch].wert));
-        }
-    }
-    if (!linien.empty()) {
-        maler.setPen(QPen(spannweite, 1));
-        maler.drawLines(linien.data(), static_cast<int>(linien.size()));
-    }
     maler.setPen(Qt::NoPen);
     maler.setBrush(punktblau);
     // The points of a full column smaller, so a dense stretch reads as its range.

@@ -16,9 +16,9 @@ class QPainter;
 
 // The results of a log over time as points, over shaded bands of values named in a legend, with
 // a date axis and a value axis titled with the unit. Drawn with QPainter alone: the records of the
-// view are cut into pixel columns, and each column shows its lowest and its highest result (with a
-// thin line between them where it holds more), so every peak stays visible and a repaint costs
-// the same for ten records and for a million.
+// view are cut into pixel columns, and each column shows its lowest and its highest result, so
+// every peak stays visible and a repaint costs the same for ten records and for a million. No
+// line joins the points: titrations next to each other are of different oils, not a trend.
 //
 // Zoom and move: the mouse wheel zooms the time around the pointer (with Ctrl the values),
 // dragging moves the view; the keys + and - zoom the time (with Ctrl the values), the arrow keys

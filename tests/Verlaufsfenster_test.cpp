@@ -1129,6 +1129,48 @@ TEST(Verlaufsdiagramm_, TooltipEinerVollenSpalteNenntIhreSpanne) {
                              "20 Einträge an dieser Stelle, von 0,5 bis 3 % FFA"));
 }
 
+// A day's titrations are of different oils: the chart draws them as points and joins none of
+// them by a line, also where they share a pixel column of a long range.
+TEST(Verlaufsdiagramm_, VolleSpalteOhneLinieZwischenDenPunkten) {
+    // Twenty records one minute apart on one day of two years: one pixel column.
+    std::vector<Titration> saetze;
+    for (int i = 0; i < 20; ++i) {
+        char zeit[32];
+        std::snprintf(zeit, sizeof zeit, "15.06.2025 10:%02d:00", i);
+        saetze.push_back(satz(zeit, i == 0 ? 1.0 : (i == 19 ? 4.4 : 2.6)));
+    }
+    Verlaufsdiagramm d(QStringLiteral("% FFA"), ffa_baender());
+    d.resize(700, 300);
+    d.datenSetzen(saetze);
+    d.zeitraumSetzen(QDate(2024, 1, 1), QDate(2025, 12, 31));
+    const double erster = ms("15.06.2025 10:00:00");
+    const double letzter = ms("15.06.2025 10:19:00");
+    EXPECT_EQ(paare(d.gezeichnet()),
+              (std::vector<std::pair<double, double>>{{erster, 1.0}, {letzter, 4.4}}));
+
+    const QImage bild = d.grab().toImage();
+    EXPECT_TRUE(nahe(farbe_bei(d, bild, erster, 1.0), punktblau));
+    EXPECT_TRUE(nahe(farbe_bei(d, bild, letzter, 4.4), punktblau));
+    // Between the two points only the bands and the grid: nothing blue, no stroke.
+    const double dpr = bild.devicePixelRatio();
+    const QPointF oben = d.position(letzter, 4.4) * dpr;
+    const QPointF unten = d.position(erster, 1.0) * dpr;
+    int blau = 0;
+    int geprueft = 0;
+    for (int y = static_cast<int>(oben.y() + 6 * dpr); y < static_cast<int>(unten.y() - 6 * dpr);
+         ++y) {
+        for (int x = static_cast<int>(oben.x() - 3 * dpr);
+             x <= static_cast<int>(oben.x() + 3 * dpr); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            ++geprueft;
+            if (c.blue() > c.red() + 40)
+                ++blau;
+        }
+    }
+    EXPECT_GT(geprueft, 100);
+    EXPECT_EQ(blau, 0);
+}
+
 // --- Saving the chart -------------------------------------------------------------------------
 
 QByteArray anfang(const std::filesystem::path& datei, int n) {
