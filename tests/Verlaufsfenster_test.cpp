@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -460,6 +461,17 @@ TEST_F(Verlaufsfenster_, OhneLogsLeereSeitenUndNichtsZuExportieren) {
         EXPECT_EQ(in<QDateEdit>(seite, "bis")->date(), QDate(2026, 12, 6));
         EXPECT_EQ(diagramm(seite)->gesamt().links, ms("06.12.2026 00:00:00"));
         EXPECT_EQ(diagramm(seite)->gesamt().rechts, ms("07.12.2026 00:00:00"));
+        // The axis drawn names that day, from its first hour to its end (the page in front, so
+        // that it has its size).
+        auto* seiten = fenster->findChild<QTabWidget*>(QStringLiteral("seiten"));
+        seiten->setCurrentWidget(fenster->findChild<QWidget*>(QString::fromUtf8(seite)));
+        QCoreApplication::sendPostedEvents();
+        const std::vector<Achsenmarke> marken = diagramm(seite)->zeitmarken();
+        ASSERT_GE(marken.size(), 2u) << seite;
+        EXPECT_EQ(marken.front().wert, ms("06.12.2026 00:00:00"));
+        EXPECT_EQ(marken.front().text, QStringLiteral("00:00"));
+        EXPECT_EQ(marken.front().zusatz, QStringLiteral("06.12.2026"));
+        EXPECT_LE(marken.back().wert, ms("07.12.2026 00:00:00"));
         EXPECT_EQ(diagramm(seite)->hinweis(),
                   QStringLiteral("Keine Einträge im gewählten Zeitraum"));
         EXPECT_EQ(diagramm(seite)->accessibleDescription(),
