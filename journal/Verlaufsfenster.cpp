@@ -8,6 +8,8 @@
 #include "calc/titration.h"
 #include "calc/verlauf.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -16,11 +18,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -88,6 +92,130 @@ const Verlaufsseite::Art& kat_art() {
         QStringLiteral("Katalysator-Verlauf.csv"),
         false};
     return art;
+}
+
+// A screen reader's view of the history's row of tabs. Qt's own calls the row after the tab in
+// front, so that "FFA" is read out as the name of the whole row; this one gives the row the name
+// set on it, and each tab its own name, role, state and press action.
+class Reiterzugang : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    Reiterzugang(QTabBar* reihe, int index)
+        : m_reihe(reihe)
+        , m_index(index) {}
+
+    bool isValid() const override { return m_reihe && m_index < m_reihe->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_reihe ? m_reihe->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_reihe.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text art) const override {
+        if (!isValid())
+            return QString();
+        if (art == QAccessible::Name) {
+            const QString name = m_reihe->accessibleTabName(m_index);
+            return name.isEmpty() ? m_reihe->tabText(m_index).remove(QLatin1Char('&')) : name;
+        }
+        if (art == QAccessible::Description)
+            return m_reihe->tabToolTip(m_index);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return QRect();
+        const QRect r = m_reihe->tabRect(m_index);
+        return QRect(m_reihe->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = m_reihe->currentIndex() == m_index;
+        s.focused = s.selected && m_reihe->hasFocus();
+        s.invisible = !m_reihe->isVisible();
+        s.disabled = !m_reihe->isTabEnabled(m_index);
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType art) override {
+        return art == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                   : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& aktion) override {
+        if (isValid() && aktion == pressAction())
+            m_reihe->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> m_reihe;
+    int m_index;
+};
+
+class Reihenzugang : public QAccessibleWidget {
+public:
+    explicit Reihenzugang(QTabBar* reihe)
+        : QAccessibleWidget(reihe, QAccessible::PageTabList) {}
+    ~Reihenzugang() override {
+        for (const QAccessible::Id id : m_reiter)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text art) const override {
+        if (art == QAccessible::Name && !widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(art);
+    }
+    // The tabs first, then the row's own widgets (its scroll buttons).
+    int childCount() const override { return reihe()->count() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int i) const override {
+        if (i < 0)
+            return nullptr;
+        if (i >= reihe()->count())
+            return QAccessibleWidget::child(i - reihe()->count());
+        while (static_cast<int>(m_reiter.size()) <= i) {
+            m_reiter.push_back(QAccessible::registerAccessibleInterface(
+                new Reiterzugang(reihe(), static_cast<int>(m_reiter.size()))));
+        }
+        return QAccessible::accessibleInterface(m_reiter[static_cast<std::size_t>(i)]);
+    }
+    int indexOfChild(const QAccessibleInterface* k) const override {
+        for (int i = 0; i < reihe()->count(); ++i) {
+            if (child(i) == k)
+                return i;
+        }
+        const int w = QAccessibleWidget::indexOfChild(k);
+        return w < 0 ? -1 : w + reihe()->count();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint p = reihe()->mapFromGlobal(QPoint(x, y));
+        const int i = reihe()->tabAt(p);
+        return i >= 0 ? child(i) : QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    QTabBar* reihe() const { return static_cast<QTabBar*>(widget()); }
+    mutable std::vector<QAccessible::Id> m_reiter;
+};
+
+// Only the history's row, marked by its object name; every other tab bar keeps Qt's.
+QAccessibleInterface* reihenfabrik(const QString& klasse, QObject* objekt) {
+    if (klasse == QLatin1String("QTabBar") &&
+        objekt->objectName() == QLatin1String("verlauf_reiter")) {
+        return new Reihenzugang(static_cast<QTabBar*>(objekt));
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -411,6 +539,15 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     m_seiten = new QTabWidget(this);
     m_seiten->setObjectName(QStringLiteral("seiten"));
     m_seiten->setAccessibleName(QStringLiteral("Logdateien"));
+    // The row of tabs has a name of its own; without it a screen reader calls it after the page
+    // in front.
+    static const bool fabrik = [] {
+        QAccessible::installFactory(reihenfabrik);
+        return true;
+    }();
+    (void)fabrik;
+    m_seiten->tabBar()->setObjectName(QStringLiteral("verlauf_reiter"));
+    m_seiten->tabBar()->setAccessibleName(QStringLiteral("Seiten: FFA und Katalysator"));
     m_heute = QDate::fromString(umgebung.uhr.datum(), QStringLiteral("dd.MM.yyyy"));
     seitenBauen(umgebung.ablage.daten);
     connect(m_seiten, &QTabWidget::currentChanged, this, &Verlaufsfenster::knoepfePruefen);
@@ -516,7 +653,10 @@ void Verlaufsfenster::seitenBauen(const std::filesystem::path& verzeichnis) {
     }
     for (const Verlaufsseite::Art* art : {&ffa_art(), &kat_art()}) {
         auto* seite = new Verlaufsseite(*art, verzeichnis, m_heute, m_seiten);
-        m_seiten->addTab(seite, art->titel);
+        const int reiter = m_seiten->addTab(seite, art->titel);
+        // The tab and its page are named by what the log holds, read out as such.
+        m_seiten->tabBar()->setAccessibleTabName(reiter, art->inhalt);
+        seite->setAccessibleName(art->inhalt);
         connect(seite, &Verlaufsseite::auswahlGeaendert, this, &Verlaufsfenster::knoepfePruefen);
         connect(seite->diagramm(), &Verlaufsdiagramm::speichernGewuenscht, this,
                 [this, seite] { diagrammSpeichern(seite); });

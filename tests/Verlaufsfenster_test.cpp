@@ -11,6 +11,7 @@
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/Testordner.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -1590,6 +1592,46 @@ TEST_F(Verlaufsfenster_, BedienelementeHabenNamenFuerDenBildschirmleser) {
     // The chart takes the focus for its keys, by Tab and by a click.
     EXPECT_EQ(diagramm()->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(knopf("diagramm_speichern")->text(), QStringLiteral("&Diagramm speichern …"));
+}
+
+// A screen reader names the row of tabs and each tab by what it holds, whichever page is in
+// front: the row is not called after the page shown.
+TEST_F(Verlaufsfenster_, SeitenreiterHabenIhreEigenenNamen) {
+    ffa_log();
+    oeffnen();
+    auto* seiten = fenster->findChild<QTabWidget*>(QStringLiteral("seiten"));
+    for (const int vorne : {0, 1, 0}) {
+        seiten->setCurrentIndex(vorne);
+        QAccessibleInterface* reihe = QAccessible::queryAccessibleInterface(seiten->tabBar());
+        ASSERT_NE(reihe, nullptr);
+        EXPECT_EQ(reihe->role(), QAccessible::PageTabList);
+        EXPECT_EQ(reihe->text(QAccessible::Name), QStringLiteral("Seiten: FFA und Katalysator"))
+            << vorne;
+        const QString reiter[] = {QStringLiteral("FFA-Titrationen"),
+                                  QStringLiteral("Katalysator-Titrationen")};
+        for (int i = 0; i < 2; ++i) {
+            QAccessibleInterface* r = reihe->child(i);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->role(), QAccessible::PageTab);
+            EXPECT_EQ(r->text(QAccessible::Name), reiter[i]) << vorne << " " << i;
+            EXPECT_EQ(r->state().selected, i == vorne) << vorne << " " << i;
+            EXPECT_EQ(r->parent(), reihe);
+            EXPECT_EQ(reihe->indexOfChild(r), i);
+            // The page behind each tab is named the same.
+            EXPECT_EQ(seiten->widget(i)->accessibleName(), reiter[i]);
+        }
+        // What a sighted user reads on the tabs stays.
+        EXPECT_EQ(seiten->tabText(0), QStringLiteral("FFA"));
+        EXPECT_EQ(seiten->tabText(1), QStringLiteral("Katalysator"));
+    }
+    // A screen reader's press on a tab brings its page to the front.
+    QAccessibleInterface* reihe = QAccessible::queryAccessibleInterface(seiten->tabBar());
+    QAccessibleActionInterface* druecken = reihe->child(1)->actionInterface();
+    ASSERT_NE(druecken, nullptr);
+    druecken->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(seiten->currentIndex(), 1);
+    EXPECT_TRUE(reihe->child(1)->state().selected);
+    EXPECT_FALSE(reihe->child(0)->state().selected);
 }
 
 TEST_F(Verlaufsfenster_, SchwarzeSchriftAufGrauAuchUnterDunklemSchema) {
