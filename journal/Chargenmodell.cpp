@@ -184,6 +184,7 @@ void Chargenmodell::leeren() {
 }
 
 void Chargenmodell::anhaengen(std::vector<Chargenzeile> zeilen, bool letzte) {
+    const std::array<int, spaltenzahl> breite = m_breite;
     std::vector<Eintrag> neu;
     neu.reserve(zeilen.size());
     std::vector<std::size_t> sichtbar;
@@ -198,18 +199,31 @@ void Chargenmodell::anhaengen(std::vector<Chargenzeile> zeilen, bool letzte) {
     if (sichtbar.empty()) {
         m_zeilen.insert(m_zeilen.end(), std::make_move_iterator(neu.begin()),
                         std::make_move_iterator(neu.end()));
-        return;
+    } else {
+        const int erste = rowCount();
+        beginInsertRows({}, erste, erste + static_cast<int>(sichtbar.size()) - 1);
+        m_zeilen.insert(m_zeilen.end(), std::make_move_iterator(neu.begin()),
+                        std::make_move_iterator(neu.end()));
+        m_sichtbar.insert(m_sichtbar.end(), sichtbar.begin(), sichtbar.end());
+        endInsertRows();
     }
-    const int erste = rowCount();
-    beginInsertRows({}, erste, erste + static_cast<int>(sichtbar.size()) - 1);
-    m_zeilen.insert(m_zeilen.end(), std::make_move_iterator(neu.begin()),
-                    std::make_move_iterator(neu.end()));
-    m_sichtbar.insert(m_sichtbar.end(), sichtbar.begin(), sichtbar.end());
-    endInsertRows();
+    breitenMelden(breite);
+}
+
+// A column whose widest text changed is measured again by the view's header.
+void Chargenmodell::breitenMelden(const std::array<int, spaltenzahl>& vorher) {
+    if (vorher != m_breite)
+        emit headerDataChanged(Qt::Horizontal, 0, spaltenzahl - 1);
 }
 
 void Chargenmodell::setzen(Chargenzeile zeile) {
-    entfernen(zeile.id);
+    const std::array<int, spaltenzahl> breite = m_breite;
+    setzenOhneMeldung(std::move(zeile));
+    breitenMelden(breite);
+}
+
+void Chargenmodell::setzenOhneMeldung(Chargenzeile zeile) {
+    entfernen(zeile.id, false);
     const std::size_t ort = platz(zeile.datum, zeile.id);
     if (ort == m_zeilen.size() && !m_vollstaendig)
         return;
@@ -230,6 +244,11 @@ void Chargenmodell::setzen(Chargenzeile zeile) {
 }
 
 void Chargenmodell::entfernen(long long id) {
+    entfernen(id, true);
+}
+
+void Chargenmodell::entfernen(long long id, bool melden) {
+    const std::array<int, spaltenzahl> breite = m_breite;
     const std::optional<std::size_t> ort = gesucht(id);
     if (!ort)
         return;
@@ -245,6 +264,8 @@ void Chargenmodell::entfernen(long long id) {
     if (gezeigt)
         endRemoveRows();
     breitenNeu();
+    if (melden)
+        breitenMelden(breite);
 }
 
 // The lines shown change in one step of the view's layout: the rows are not made anew, and

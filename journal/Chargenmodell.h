@@ -73,6 +73,9 @@ private:
     std::size_t gezeigt(std::size_t eintrag) const;
     std::optional<std::size_t> gesucht(long long id) const;
     void breitenNeu();
+    void breitenMelden(const std::array<int, spaltenzahl>& vorher);
+    void setzenOhneMeldung(Chargenzeile zeile);
+    void entfernen(long long id, bool melden);
 
     QFontMetrics m_schrift;
     std::array<QHash<QString, int>, spaltenzahl> m_gemessen;

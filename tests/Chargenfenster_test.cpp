@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,6 +127,15 @@ protected:
         fenster->findChild<QComboBox*>(QStringLiteral("zustand"))->setCurrentIndex(1);
         fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))
             ->setPlainText(QString::fromStdString(beispielcharge().notizen));
+    }
+
+    // Lets the window's events run until the condition holds, five seconds at most.
+    template <class Bedingung> static bool bis(Bedingung&& bedingung) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung() && uhr.elapsed() < 5000)
+            QTest::qWait(5);
+        return bedingung();
     }
 
     std::vector<QString> meldungen() const {
@@ -800,6 +810,24 @@ TEST_F(ImChargenfenster, ListeZeigtDieOelquelleGanz) {
     EXPECT_EQ(zelle(0, 2), quelle);
     EXPECT_GE(liste()->horizontalHeader()->sectionSize(2),
               liste()->fontMetrics().horizontalAdvance(quelle));
+
+    // A longer one saved in the open window, and a number longer than any before: their
+    // columns grow to them.
+    const QString laenger = quelle + QStringLiteral(", zweite Lieferung");
+    const QString nummer = QStringLiteral("2026-002 Nachlieferung Tank 4");
+    eintragen("nummer", nummer);
+    eintragen("oelquelle", laenger);
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    ASSERT_EQ(zeilen(), 2);
+    EXPECT_TRUE(bis([&] {
+        return liste()->horizontalHeader()->sectionSize(2) >=
+               liste()->fontMetrics().horizontalAdvance(laenger);
+    })) << liste()->horizontalHeader()->sectionSize(2);
+    EXPECT_TRUE(bis([&] {
+        return liste()->horizontalHeader()->sectionSize(0) >=
+               liste()->fontMetrics().horizontalAdvance(nummer);
+    })) << liste()->horizontalHeader()->sectionSize(0);
 }
 
 // A peroxide value of 0 and no glycerin drawn off are values a batch may have: taken, stored
@@ -872,7 +900,7 @@ TEST_F(ImChargenfenster, LangeListeWirdNachUndNachGelesen) {
     }
     oeffnen();
     const auto* chargenliste = fenster->findChild<Chargenliste*>();
-    QTRY_VERIFY(chargenliste->ganzGelesen());
+    ASSERT_TRUE(bis([&] { return chargenliste->ganzGelesen(); }));
     ASSERT_EQ(zeilen(), 130);
     EXPECT_EQ(zelle(0, 0), QStringLiteral("2025-130"));
     EXPECT_EQ(zelle(99, 0), QStringLiteral("2025-031"));
