@@ -1,13 +1,16 @@
 // The batch journal with years of batches: the batch window opened on an empty journal and on one
-// of 10,000 batches (30,000 titrations), a key typed into its search field, a batch saved (the
-// store alone, and "Speichern" in the window with the list brought up to date), and the store's
-// own queries. The journals are made by the store itself at the start (a few seconds).
+// of 10,000 batches (30,000 titrations), until its list holds every batch, a key typed into its
+// search field, a batch saved (the store alone, and "Speichern" in the window with the list brought
+// up to date), and the store's own queries. The journals are made by the store itself at the start
+// (a few seconds).
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/chargenbuch_benchmark
 //   build-bench/bench/chargenbuch_benchmark --plaene     (the query plans, then nothing else)
 // (or under a real X server, with DISPLAY set). bench/chargenbuch runs it and writes the figures
 // into docs/performance.md.
 #include "journal/Chargenbuch.h"
 #include "journal/Chargenfenster.h"
+#include "journal/Chargenliste.h"
+#include "journal/Chargenmodell.h"
 #include "settings/ablage.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/beispielcharge.h"
@@ -19,8 +22,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -190,8 +193,8 @@ void FensterOeffnen(benchmark::State& state) {
         wand.push_back(static_cast<double>(uhr.nsecsElapsed()) / 1e6);
         prozessor.push_back(prozessorzeit_ms() - cpu);
         state.PauseTiming();
-        const auto* liste = fenster->findChild<QTreeWidget*>(QStringLiteral("liste"));
-        if (!liste || (state.range(0) > 0) != (liste->topLevelItemCount() > 0))
+        const auto* liste = fenster->findChild<QTableView*>(QStringLiteral("liste"));
+        if (!liste || (state.range(0) > 0) != (liste->model()->rowCount() > 0))
             state.SkipWithError("Liste nicht gefüllt");
         delete fenster;
         QCoreApplication::processEvents();
@@ -199,7 +202,42 @@ void FensterOeffnen(benchmark::State& state) {
     }
     zeitzaehler(state, wand, prozessor);
 }
-BENCHMARK(FensterOeffnen)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FensterOeffnen)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// Key c until the list holds every batch: the window drawn with the newest page, then the rest
+// read a page per turn of the event loop.
+void ListeGanzGelesen(benchmark::State& state) {
+    const Grosses_chargenbuch& buch = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    Fensterumgebung f(buch.ordner());
+    std::vector<double> wand, prozessor;
+    for (auto _ : state) {
+        QElapsedTimer uhr;
+        uhr.start();
+        const double cpu = prozessorzeit_ms();
+        auto* fenster = new Chargenfenster(f.u.umgebung);
+        fenster->show();
+        const auto* liste = fenster->findChild<Chargenliste*>();
+        while (liste && !liste->ganzGelesen())
+            QCoreApplication::processEvents();
+        const QPixmap bild = fenster->grab();
+        benchmark::DoNotOptimize(bild.cacheKey());
+        wand.push_back(static_cast<double>(uhr.nsecsElapsed()) / 1e6);
+        prozessor.push_back(prozessorzeit_ms() - cpu);
+        state.PauseTiming();
+        if (!liste || liste->modell().anzahl() != state.range(0))
+            state.SkipWithError("Liste nicht ganz gelesen");
+        delete fenster;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    zeitzaehler(state, wand, prozessor);
+}
+BENCHMARK(ListeGanzGelesen)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // One key typed into the search field until the list is drawn again: a number, an oil source
 // with an umlaut, one that no batch has, each typed letter by letter and taken back.
@@ -210,11 +248,15 @@ void SuchfeldTippen(benchmark::State& state) {
     fenster->show();
     QCoreApplication::processEvents();
     auto* suche = fenster->findChild<QLineEdit*>(QStringLiteral("suche"));
-    auto* liste = fenster->findChild<QTreeWidget*>(QStringLiteral("liste"));
-    if (!suche || !liste) {
+    auto* liste = fenster->findChild<QTableView*>(QStringLiteral("liste"));
+    const auto* chargenliste = fenster->findChild<Chargenliste*>();
+    if (!suche || !liste || !chargenliste) {
         state.SkipWithError("Suchfeld fehlt");
         return;
     }
+    // Searched in every batch: the list read to its end first.
+    while (!chargenliste->ganzGelesen())
+        QCoreApplication::processEvents();
     // Each step: a letter, or a backspace (QChar 0).
     std::vector<QChar> schritte;
     for (const QString& wort : {QStringLiteral("2019-05"), QStringLiteral("mühle"),
@@ -255,6 +297,10 @@ void FensterSpeichern(benchmark::State& state) {
     const auto fenster = std::make_unique<Chargenfenster>(f.u.umgebung);
     fenster->show();
     QCoreApplication::processEvents();
+    // Saved into a list read to its end.
+    if (const auto* liste = fenster->findChild<Chargenliste*>())
+        while (!liste->ganzGelesen())
+            QCoreApplication::processEvents();
     const Nebenverbindung neben(buch.ordner());
     auto* speichern = fenster->findChild<QPushButton*>(QStringLiteral("speichern"));
     auto* nummer = fenster->findChild<QLineEdit*>(QStringLiteral("nummer"));
@@ -284,7 +330,12 @@ void FensterSpeichern(benchmark::State& state) {
     }
     zeitzaehler(state, wand, prozessor);
 }
-BENCHMARK(FensterSpeichern)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FensterSpeichern)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // ---- the store alone -------------------------------------------------------------------------
 
@@ -333,6 +384,24 @@ void Liste(benchmark::State& state) {
         benchmark::DoNotOptimize(buch.liste());
 }
 BENCHMARK(Liste)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The newest page of the list, as the window reads it first, and a page from the middle.
+void Seite(benchmark::State& state) {
+    const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    Chargenbuch buch(gross.ordner());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buch.seite(std::nullopt, Chargenliste::erste_seite));
+}
+BENCHMARK(Seite)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void SeiteMitten(benchmark::State& state) {
+    const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    Chargenbuch buch(gross.ordner());
+    const Listenstelle mitte{"2021-01-01", 5000};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buch.seite(mitte, Chargenliste::weitere_seite));
+}
+BENCHMARK(SeiteMitten)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void NaechsteNummer(benchmark::State& state) {
     const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));

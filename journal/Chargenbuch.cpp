@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -839,6 +840,32 @@ const QString& liste_sql() {
     return sql;
 }
 
+// Batches with all their titrations, in the list's order: the batches through the date index
+// from a place on (the date and id of the last batch of the page before), each one's
+// titrations through the index of (charge_id, art, position). Read row by row, it stops after
+// the batches of one page.
+const QString& seite_sql() {
+    static const QString sql = QStringLiteral(
+        "SELECT c.id, c.nummer, c.datum, c.oelquelle, c.zustand, t.art, t.ergebnis FROM charge c "
+        "LEFT JOIN titration t ON t.charge_id = c.id "
+        "WHERE (c.datum, c.id) < (:datum, :id) "
+        "ORDER BY c.datum DESC, c.id DESC, t.art, t.position");
+    return sql;
+}
+
+// One batch of the list with its titrations.
+const QString& zeile_sql() {
+    static const QString sql = QStringLiteral(
+        "SELECT c.id, c.nummer, c.datum, c.oelquelle, c.zustand, t.art, t.ergebnis FROM charge c "
+        "LEFT JOIN titration t ON t.charge_id = c.id WHERE c.id = :id "
+        "ORDER BY t.art, t.position");
+    return sql;
+}
+
+// Before every batch in the list's order: a date after any valid one, the highest id.
+constexpr const char* seitenanfang_datum = "9999-99-99";
+constexpr long long seitenanfang_id = std::numeric_limits<long long>::max();
+
 // Each oil source once: from the smallest, the next larger one is one step through the index,
 // so the cost is that of the number of sources, not of batches.
 const QString& oelquellen_sql() {
@@ -872,7 +899,13 @@ std::vector<Chargenbuch::Anfrage> Chargenbuch::anfragen() {
     QString nummer = hoechste_nummer_sql();
     nummer.replace(QStringLiteral(":von"), QStringLiteral("'2026-'"))
         .replace(QStringLiteral(":bis"), QStringLiteral("'2026.'"));
-    return {{"liste", liste}, {"oelquellen", oelquellen_sql()}, {"naechsteNummer", nummer}};
+    QString seite = seite_sql();
+    seite.replace(QStringLiteral(":datum"), QStringLiteral("'2026-06-01'"))
+        .replace(QStringLiteral(":id"), QStringLiteral("5000"));
+    return {{"liste", liste},
+            {"seite", seite},
+            {"oelquellen", oelquellen_sql()},
+            {"naechsteNummer", nummer}};
 }
 
 bool Chargenbuch::speichern(Charge& charge) {
@@ -949,10 +982,10 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
         s.lesen(c, q.value(QLatin1String(s.name)));
     q.finish();
 
-    q.prepare(QStringLiteral("SELECT art, einwaage, normalitaet, menge, %1 FROM titration "
-                             "WHERE charge_id = :id ORDER BY art, position")
-                  .arg(hat_logsaetze(q) ? QStringLiteral("logsatz")
-                                        : QStringLiteral("'' AS logsatz")));
+    q.prepare(
+        QStringLiteral("SELECT art, einwaage, normalitaet, menge, %1 FROM titration "
+                       "WHERE charge_id = :id ORDER BY art, position")
+            .arg(hat_logsaetze(q) ? QStringLiteral("logsatz") : QStringLiteral("'' AS logsatz")));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
         return lesefehler(grund_von(q.lastError()));
@@ -1013,6 +1046,91 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
     }
     abschliessen();
     return zeilen;
+}
+
+std::optional<std::vector<Chargenzeile>>
+Chargenbuch::zeilenLesen(const QString& sql, const std::vector<std::pair<QString, QVariant>>& werte,
+                         std::size_t hoechstens) {
+    m_fehler.clear();
+    if (!bereit()) {
+        m_fehler = m_zustandsmeldung;
+        return std::nullopt;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const auto& [name, wert] : werte)
+        q.bindValue(name, wert);
+    if (!q.exec()) {
+        m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
+                       .arg(grund_von(q.lastError()));
+        return std::nullopt;
+    }
+    // One row per titration of a batch (or one without any), a batch's FFA results before
+    // its catalyst results: the mean and the marks are made of the batch's rows.
+    std::vector<Chargenzeile> zeilen;
+    std::vector<double> ffa, kat;
+    bool fertig = false;
+    auto abschliessen = [&] {
+        if (zeilen.empty() || fertig)
+            return;
+        Chargenzeile& z = zeilen.back();
+        z.ffa_mittel = titrationsmittel(ffa);
+        z.ffa_wiederholen = titration_wiederholen(ffa);
+        z.kat_wiederholen = titration_wiederholen(kat);
+        ffa.clear();
+        kat.clear();
+    };
+    enum { id_, nummer_, datum_, oelquelle_, zustand_, art_, ergebnis_ };
+    const QLatin1String ffa_kuerzel(ffa_titration.kuerzel);
+    while (q.next()) {
+        const long long id = q.value(id_).toLongLong();
+        if (zeilen.empty() || zeilen.back().id != id) {
+            abschliessen();
+            // The first row of the batch after the page: the page is whole.
+            if (zeilen.size() == hoechstens) {
+                fertig = true;
+                break;
+            }
+            Chargenzeile z;
+            z.id = id;
+            z.nummer = q.value(nummer_).toString().toStdString();
+            z.datum = q.value(datum_).toString().toStdString();
+            z.oelquelle = q.value(oelquelle_).toString().toStdString();
+            z.zustand = static_cast<Zustand>(q.value(zustand_).toInt());
+            zeilen.push_back(std::move(z));
+        }
+        const QVariant ergebnis = q.value(ergebnis_);
+        if (!ergebnis.isNull())
+            (q.value(art_).toString() == ffa_kuerzel ? ffa : kat).push_back(ergebnis.toDouble());
+    }
+    if (q.lastError().isValid()) {
+        m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
+                       .arg(grund_von(q.lastError()));
+        return std::nullopt;
+    }
+    abschliessen();
+    return zeilen;
+}
+
+std::optional<std::vector<Chargenzeile>> Chargenbuch::seite(const std::optional<Listenstelle>& nach,
+                                                            int anzahl) {
+    if (anzahl <= 0)
+        return std::vector<Chargenzeile>{};
+    const QVariant datum =
+        nach ? QString::fromStdString(nach->datum) : QString::fromLatin1(seitenanfang_datum);
+    const QVariant id = nach ? nach->id : seitenanfang_id;
+    return zeilenLesen(seite_sql(),
+                       {{QStringLiteral(":datum"), datum}, {QStringLiteral(":id"), id}},
+                       static_cast<std::size_t>(anzahl));
+}
+
+std::optional<Chargenzeile> Chargenbuch::zeile(long long id) {
+    std::optional<std::vector<Chargenzeile>> zeilen =
+        zeilenLesen(zeile_sql(), {{QStringLiteral(":id"), id}}, 1);
+    if (!zeilen || zeilen->empty())
+        return std::nullopt;
+    return std::move(zeilen->front());
 }
 
 std::vector<std::string> Chargenbuch::oelquellen() {

@@ -3,12 +3,14 @@
 #include "calc/charge.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One line of the batch list.
@@ -22,6 +24,13 @@ struct Chargenzeile {
     // The results of a kind disagree by more than 5 % of their mean (merkmaleEintragen).
     bool ffa_wiederholen = false;
     bool kat_wiederholen = false;
+};
+
+// A place in the batch list, whose order is the date, then the order of creation, newest first:
+// a page of the list begins after the batch with this date and id.
+struct Listenstelle {
+    std::string datum;
+    long long id = 0;
 };
 
 // A titration of a batch that came from a log or was logged: the record's name, its values,
@@ -40,10 +49,10 @@ QString sqlite_grund(int code);
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
 // The file is ours only when SQLite says so: our application id, a schema version this
-// program knows, and the tables with their columns. Anything else (not SQLite at all, damaged pages, another program's database,
-// a newer schema) is refused before a single byte is written, and the journal stays closed.
-// A file or folder without write permission is opened for reading only; the check is on the
-// permission bits, so that it holds for root as well.
+// program knows, and the tables with their columns. Anything else (not SQLite at all, damaged
+// pages, another program's database, a newer schema) is refused before a single byte is written,
+// and the journal stays closed. A file or folder without write permission is opened for reading
+// only; the check is on the permission bits, so that it holds for root as well.
 //
 // Every change is one transaction. A failed write rolls back, leaves what was stored as it was,
 // and leaves a German message in fehler().
@@ -97,6 +106,17 @@ public:
     // Every batch, newest first (date, then the order they were created in).
     std::optional<std::vector<Chargenzeile>> liste();
 
+    // Up to anzahl lines of the list (its order and content as liste() with
+    // merkmaleEintragen()) that come after the batch at nach, from the newest when there is
+    // none. One query through the date index, each batch's titrations found through theirs:
+    // a page costs the same in a journal of any size.
+    std::optional<std::vector<Chargenzeile>> seite(const std::optional<Listenstelle>& nach,
+                                                   int anzahl);
+
+    // The list's line of one batch, as seite() makes it; none when the batch is not there
+    // (fehler() empty) or cannot be read (fehler() says why).
+    std::optional<Chargenzeile> zeile(long long id);
+
     // The oil sources of earlier batches, each once, alphabetically.
     std::vector<std::string> oelquellen();
 
@@ -114,7 +134,8 @@ public:
     // The titrations of this kind that name a log record, oldest batch first; empty when the
     // journal cannot be read.
     std::vector<Logverweis> logverweise(const Titrationsart& art);
-    // The queries of liste(), oelquellen() and naechsteNummer() with sample values bound, for
+    // The queries of liste(), seite(), oelquellen() and naechsteNummer() with sample values
+    // bound, for
     // looking at their query plans.
     struct Anfrage {
         const char* name;
@@ -131,6 +152,11 @@ private:
     std::optional<QString> einrichten();
     std::optional<QString> migrieren();
     bool schreibfehler(const QString& grund);
+    // The lines of the list that a query of batches with their titrations gives, at most
+    // hoechstens of them.
+    std::optional<std::vector<Chargenzeile>>
+    zeilenLesen(const QString& sql, const std::vector<std::pair<QString, QVariant>>& werte,
+                std::size_t hoechstens);
 
     std::filesystem::path m_datei;
     QString m_verbindung;

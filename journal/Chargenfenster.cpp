@@ -23,8 +23,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -97,7 +97,7 @@ Chargenfenster::Chargenfenster(Umgebung& umgebung)
     verbinden();
     tastenBelegen();
 
-    listeFuellen(0);
+    m_liste->lesen(*m_buch, 0);
     quellenAuffrischen();
     neueCharge();
     // The whole batch at once where the screen has room for it, measured in the fonts and
@@ -107,7 +107,10 @@ Chargenfenster::Chargenfenster(Umgebung& umgebung)
     m_formular->nummerFokussieren();
 }
 
-Chargenfenster::~Chargenfenster() = default;
+Chargenfenster::~Chargenfenster() {
+    // The list reads from the journal: it goes first.
+    delete m_liste;
+}
 
 std::filesystem::path Chargenfenster::ordner(const Umgebung& umgebung) {
     return umgebung.ablage.daten;
@@ -298,7 +301,7 @@ bool Chargenfenster::speichern() {
     }
     m_charge = c;
     m_geaendert = false;
-    listeFuellen(c.id);
+    listeZeigen(c.id);
     quellenAuffrischen();
     statusZeigen();
     return true;
@@ -386,7 +389,7 @@ void Chargenfenster::loeschen() {
     }
     // Its changes went with it: the question said so.
     m_geaendert = false;
-    listeFuellen(0);
+    m_liste->entfernen(m_charge.id);
     quellenAuffrischen();
     neueCharge();
     m_status->melden(QStringLiteral("Charge %1 wurde gelöscht. ").arg(nummer) + m_status->text());
@@ -556,29 +559,32 @@ void Chargenfenster::logUebernehmen() {
 
 // ---- the list ----------------------------------------------------------------------------
 
-void Chargenfenster::listeFuellen(long long auswahl) {
-    std::optional<std::vector<Chargenzeile>> zeilen = m_buch->liste();
-    if (zeilen)
-        m_buch->merkmaleEintragen(*zeilen);
-    m_liste->fuellen(zeilen ? *zeilen : std::vector<Chargenzeile>{}, auswahl);
+void Chargenfenster::listeZeigen(long long id) {
+    if (const std::optional<Chargenzeile> zeile = m_buch->zeile(id)) {
+        m_liste->zeigen(*zeile);
+        m_liste->waehlen(id);
+    } else {
+        // Its line cannot be read now: the list as the journal has it.
+        m_liste->lesen(*m_buch, id);
+    }
 }
 
 void Chargenfenster::auswahlOeffnen(long long id) {
     if (id == m_charge.id)
         return;
     if (!verwerfenErlaubt(QStringLiteral("eine andere Charge geöffnet wird"))) {
-        listeFuellen(m_charge.id);
+        m_liste->waehlen(m_charge.id);
         return;
     }
-    // Saving may have refilled the list; the chosen batch is still the one to open.
+    // Saving may have moved the lines; the chosen batch is still the one to open.
     const std::optional<Charge> c = m_buch->laden(id);
     if (!c) {
         meldung(m_buch->fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
-        listeFuellen(m_charge.id);
+        m_liste->waehlen(m_charge.id);
         return;
     }
     formularFuellen(*c);
-    listeFuellen(id);
+    m_liste->waehlen(id);
 }
 
 void Chargenfenster::quellenAuffrischen() {

@@ -87,7 +87,8 @@ private:
     void logUebernehmen();
 
     // The list.
-    void listeFuellen(long long auswahl);
+    // Shows the batch's line as stored, chosen.
+    void listeZeigen(long long id);
     // Opens the batch chosen in the list, once unsaved changes are dealt with.
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();

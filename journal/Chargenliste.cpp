@@ -1,57 +1,59 @@
 #include "journal/Chargenliste.h"
 
-#include "calc/titration.h"
-#include "calc/verfahren.h"
-#include "journal/chargenblatt.h"
+#include "journal/Chargenmodell.h"
 #include "windows/bausteine.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <chrono>
 
 namespace {
 
-enum Spalte {
-    spalte_nummer,
-    spalte_datum,
-    spalte_quelle,
-    spalte_ffa,
-    spalte_hinweis,
-    spalte_zustand
-};
-
-// What a batch's line warns of, as the sign in its column (readable without colour) and as the
-// sentences of its tooltip and of what a screen reader reads.
-struct Warnung {
-    QString zeichen;
-    QStringList saetze;
-};
-
-Warnung warnung_von(const Chargenzeile& z) {
-    Warnung w;
-    if (z.ffa_mittel && verfahren_fuer(*z.ffa_mittel) == Verfahren::vorbehandlung) {
-        w.zeichen += QStringLiteral("V");
-        w.saetze << QStringLiteral("FFA über 5 %: Mengen erst nach Vorbehandlung");
+// A table of lines without grid, row headers or cells of their own: a line is chosen whole.
+// A table view, not a tree view: a tree lays out every row again when one is inserted or
+// removed, a table only moves its row heights, so a save costs the same in a long list.
+//
+// The columns are as wide as the widest text the model holds in them, read from the model's
+// measure instead of from the rows in view: every column shows its longest text whole however
+// many batches there are, and a change of the list measures nothing again.
+class Chargenansicht : public QTableView {
+public:
+    Chargenansicht(QWidget* eltern)
+        : QTableView(eltern) {
+        setShowGrid(false);
+        setWordWrap(false);
+        setCornerButtonEnabled(false);
+        // Tab leaves the list, as it leaves every other field of the window.
+        setTabKeyNavigation(false);
+        verticalHeader()->hide();
+        verticalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // As high as a line of text with the margins the style puts around it.
+        const int rand = style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1;
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * rand);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        horizontalHeader()->setHighlightSections(false);
     }
-    if (z.ffa_wiederholen || z.kat_wiederholen) {
-        w.zeichen += QStringLiteral("T");
-        QStringList arten;
-        if (z.ffa_wiederholen)
-            arten << QString::fromUtf8(ffa_titration.titel);
-        if (z.kat_wiederholen)
-            arten << QString::fromUtf8(kat_titration.titel);
-        w.saetze << QStringLiteral("%1 wiederholen (Abweichung über 5 % vom Mittelwert)")
-                        .arg(arten.join(QStringLiteral(" und ")));
+
+protected:
+    int sizeHintForColumn(int spalte) const override {
+        const auto* modell = qobject_cast<const Chargenmodell*>(model());
+        if (!modell || modell->anzahl() == 0)
+            return QTableView::sizeHintForColumn(spalte);
+        // The text's margins in a cell, as the style puts them around it.
+        const int rand = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        return modell->textbreite(spalte) + 2 * rand;
     }
-    if (!w.zeichen.isEmpty())
-        w.zeichen = QStringLiteral("⚠ ") + w.zeichen;
-    return w;
-}
+};
 
 } // namespace
 
@@ -74,101 +76,144 @@ Chargenliste::Chargenliste(QWidget* eltern)
     suchzeile->addWidget(m_suche, 1);
     spalte->addLayout(suchzeile);
 
-    m_liste = new QTreeWidget(this);
+    m_liste = new Chargenansicht(this);
     m_liste->setObjectName(QStringLiteral("liste"));
     m_liste->setAccessibleName(QStringLiteral("Liste der Chargen, neueste zuerst"));
-    m_liste->setColumnCount(6);
-    m_liste->setHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Datum"),
-                              QStringLiteral("Ölquelle"), QStringLiteral("FFA %"),
-                              QStringLiteral("Hinweis"), QStringLiteral("Stand")});
-    m_liste->headerItem()->setToolTip(
-        spalte_hinweis, QStringLiteral("V: FFA über 5 %, Mengen erst nach Vorbehandlung; "
-                                       "T: Titration wiederholen"));
-    m_liste->setRootIsDecorated(false);
-    m_liste->setUniformRowHeights(true);
+    m_modell = new Chargenmodell(m_liste->font(), this);
+    m_liste->setModel(m_modell);
     m_liste->setAlternatingRowColors(true);
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_liste->setAllColumnsShowFocus(true);
+    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Every column as wide as its longest text: an oil source is shown whole, and the list
     // scrolls sideways where it is narrower than its columns.
-    m_liste->header()->setStretchLastSection(false);
-    m_liste->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_liste->horizontalHeader()->setStretchLastSection(false);
+    m_liste->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_liste->setMinimumWidth(300);
     m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     spalte->addWidget(m_liste, 1);
 
+    // The rest of the journal a page per turn of the event loop, after the input waiting; from
+    // the list's first drawing on, so that reading does not hold up the window's first sight.
+    m_leser = new QTimer(this);
+    m_leser->setInterval(0);
+    connect(m_leser, &QTimer::timeout, this, &Chargenliste::weiterLesen);
+    m_liste->viewport()->installEventFilter(this);
+
     connect(m_suche, &QLineEdit::textChanged, this, &Chargenliste::filtern);
-    connect(m_liste, &QTreeWidget::itemSelectionChanged, this, &Chargenliste::auswahlGeaendert);
+    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Chargenliste::auswahlGeaendert);
 }
 
-void Chargenliste::fuellen(const std::vector<Chargenzeile>& zeilen, long long auswahl) {
-    const QSignalBlocker sperre(m_liste);
-    m_liste->clear();
-    // The rows are made apart from the list and handed over at once: the view then takes in
-    // one insertion, not a change for every cell of every row.
-    const QString suche = m_suche->text().trimmed();
-    QList<QTreeWidgetItem*> eintraege;
-    eintraege.reserve(static_cast<qsizetype>(zeilen.size()));
-    m_suchtexte.clear();
-    m_suchtexte.reserve(zeilen.size());
-    m_verborgen.assign(zeilen.size(), false);
-    QTreeWidgetItem* gewaehlt = nullptr;
-    for (const Chargenzeile& z : zeilen) {
-        auto* eintrag = new QTreeWidgetItem;
-        eintrag->setText(spalte_nummer, QString::fromStdString(z.nummer));
-        eintrag->setText(spalte_datum, datum_deutsch(z.datum));
-        eintrag->setText(spalte_quelle, QString::fromStdString(z.oelquelle));
-        eintrag->setToolTip(spalte_quelle, QString::fromStdString(z.oelquelle));
-        const Warnung warnung = warnung_von(z);
-        eintrag->setText(spalte_hinweis, warnung.zeichen);
-        eintrag->setToolTip(spalte_hinweis, warnung.saetze.join(QLatin1Char('\n')));
-        eintrag->setData(spalte_hinweis, Qt::AccessibleTextRole,
-                         warnung.saetze.isEmpty() ? QStringLiteral("keine Hinweise")
-                                                  : warnung.saetze.join(QStringLiteral(". ")));
-        eintrag->setText(spalte_ffa, z.ffa_mittel ? zahl_text(*z.ffa_mittel) : QString());
-        eintrag->setTextAlignment(spalte_ffa, Qt::AlignRight | Qt::AlignVCenter);
-        eintrag->setText(spalte_zustand, QString::fromUtf8(zustand_text(z.zustand)));
-        eintrag->setData(0, Qt::UserRole, z.id);
-        if (z.id == auswahl)
-            gewaehlt = eintrag;
-        eintraege.push_back(eintrag);
-        m_suchtexte.push_back({eintrag->text(spalte_nummer), eintrag->text(spalte_quelle)});
+void Chargenliste::lesen(Chargenbuch& buch, long long auswahl) {
+    m_buch = &buch;
+    m_gewaehlt = auswahl;
+    m_leser->stop();
+    {
+        const QScopedValueRollback still(m_still, true);
+        m_modell->leeren();
     }
-    m_liste->addTopLevelItems(eintraege);
-    if (gewaehlt) {
-        m_liste->setCurrentItem(gewaehlt);
-        gewaehlt->setSelected(true);
+    m_modell->suchen(m_suche->text().trimmed());
+    std::optional<std::vector<Chargenzeile>> zeilen = buch.seite(std::nullopt, erste_seite);
+    const bool letzte = !zeilen || zeilen->size() < static_cast<std::size_t>(erste_seite);
+    m_modell->anhaengen(zeilen ? std::move(*zeilen) : std::vector<Chargenzeile>{}, letzte);
+    auswahlZeigen();
+    m_weiter = !letzte;
+    if (m_weiter && m_gezeichnet)
+        m_leser->start();
+    else if (m_weiter)
+        // A list that is not drawn soon (a window kept hidden) is read all the same.
+        QTimer::singleShot(std::chrono::milliseconds(200), this, [this] {
+            m_gezeichnet = true;
+            if (m_weiter)
+                m_leser->start();
+        });
+}
+
+bool Chargenliste::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::Paint && objekt == m_liste->viewport() && !m_gezeichnet) {
+        m_gezeichnet = true;
+        if (m_weiter)
+            m_leser->start();
     }
-    if (!suche.isEmpty())
-        filtern();
+    return QGroupBox::eventFilter(objekt, ereignis);
 }
 
-void Chargenliste::auswahlAufheben() {
-    const QSignalBlocker sperre(m_liste);
-    m_liste->clearSelection();
-    m_liste->setCurrentItem(nullptr);
+void Chargenliste::weiterLesen() {
+    if (!m_buch || m_modell->vollstaendig()) {
+        m_weiter = false;
+        m_leser->stop();
+        return;
+    }
+    std::optional<std::vector<Chargenzeile>> zeilen =
+        m_buch->seite(m_modell->letzteStelle(), weitere_seite);
+    // A page that cannot be read ends the reading: the list shows what it has.
+    const bool letzte = !zeilen || zeilen->size() < static_cast<std::size_t>(weitere_seite);
+    m_modell->anhaengen(zeilen ? std::move(*zeilen) : std::vector<Chargenzeile>{}, letzte);
+    auswahlZeigen();
+    if (letzte) {
+        m_weiter = false;
+        m_leser->stop();
+    }
 }
 
-// Compares with the texts kept beside the rows and hides or shows only the rows whose state
-// changes: each hidden row costs the view a bookkeeping entry, so a key that changes little
-// costs little.
+bool Chargenliste::ganzGelesen() const {
+    return m_modell->vollstaendig();
+}
+
+void Chargenliste::zeigen(const Chargenzeile& zeile) {
+    const QScopedValueRollback still(m_still, true);
+    m_modell->setzen(zeile);
+    auswahlZeigen();
+}
+
+void Chargenliste::entfernen(long long id) {
+    const QScopedValueRollback still(m_still, true);
+    m_modell->entfernen(id);
+    if (m_gewaehlt == id)
+        m_gewaehlt = 0;
+}
+
+void Chargenliste::waehlen(long long id) {
+    m_gewaehlt = id;
+    const QScopedValueRollback still(m_still, true);
+    if (id == 0 || m_modell->zeileVon(id) < 0) {
+        m_liste->selectionModel()->clear();
+        return;
+    }
+    auswahlZeigen();
+}
+
+void Chargenliste::auswahlZeigen() {
+    if (m_gewaehlt == 0)
+        return;
+    const int zeile = m_modell->zeileVon(m_gewaehlt);
+    if (zeile < 0)
+        return;
+    const QModelIndex index = m_modell->index(zeile, 0);
+    QItemSelectionModel* auswahl = m_liste->selectionModel();
+    if (auswahl->currentIndex() == index && auswahl->isRowSelected(zeile))
+        return;
+    const QScopedValueRollback still(m_still, true);
+    auswahl->setCurrentIndex(index,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The model shows only the lines the search lets through; the chosen batch is chosen again
+// when a search that hid it is taken back.
 void Chargenliste::filtern() {
-    const QString suche = m_suche->text().trimmed();
-    const int anzahl = std::min(m_liste->topLevelItemCount(), static_cast<int>(m_suchtexte.size()));
-    for (int i = 0; i < anzahl; ++i) {
-        const auto& [nummer, quelle] = m_suchtexte[static_cast<std::size_t>(i)];
-        const bool passt = suche.isEmpty() || nummer.contains(suche, Qt::CaseInsensitive) ||
-                           quelle.contains(suche, Qt::CaseInsensitive);
-        if (m_verborgen[static_cast<std::size_t>(i)] == !passt)
-            continue;
-        m_verborgen[static_cast<std::size_t>(i)] = !passt;
-        m_liste->topLevelItem(i)->setHidden(!passt);
+    {
+        const QScopedValueRollback still(m_still, true);
+        m_modell->suchen(m_suche->text().trimmed());
     }
+    auswahlZeigen();
 }
 
 void Chargenliste::auswahlGeaendert() {
-    const QList<QTreeWidgetItem*> auswahl = m_liste->selectedItems();
-    if (auswahl.isEmpty())
+    if (m_still)
         return;
-    emit gewaehlt(auswahl.front()->data(0, Qt::UserRole).toLongLong());
+    const QModelIndexList zeilen = m_liste->selectionModel()->selectedRows();
+    if (zeilen.isEmpty())
+        return;
+    m_gewaehlt = m_modell->id(zeilen.front().row());
+    emit gewaehlt(m_gewaehlt);
 }

@@ -602,7 +602,7 @@ TEST(Nummern, AnfragenGehenUeberDieIndizes) {
     Charge c = volle_charge();
     ASSERT_TRUE(buch.speichern(c));
     const auto anfragen = Chargenbuch::anfragen();
-    ASSERT_EQ(anfragen.size(), 3u);
+    ASSERT_EQ(anfragen.size(), 4u);
     for (const Chargenbuch::Anfrage& a : anfragen) {
         SCOPED_TRACE(a.name);
         QSqlQuery q(QSqlDatabase::database(buch.verbindungsname(), false));
@@ -761,6 +761,86 @@ TEST(Liste, MerktTitrationenDieZuWiederholenSind) {
                                                             {"2026-002", {true, false}},
                                                             {"2026-003", {false, true}},
                                                             {"2026-004", {false, false}}}));
+}
+
+// The list read a page at a time: the same lines in the same order as the whole list, each page
+// beginning after the last line of the one before, the means and the marks of each batch made
+// from its own titrations, and one batch's line alone.
+TEST(Liste, SeitenweiseInIhrerOrdnung) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    // Ids 1 to 6 in this order; two dates hold two batches each.
+    const std::pair<const char*, const char*> chargen[] = {
+        {"2026-001", "2026-03-01"}, {"2026-002", "2026-05-01"}, {"2026-003", "2026-03-01"},
+        {"2026-004", "2026-01-15"}, {"2026-005", "2026-05-01"}, {"2025-001", "2025-12-31"}};
+    for (const auto& [nummer, datum] : chargen) {
+        Charge c = volle_charge(nummer);
+        c.datum = datum;
+        if (std::string(nummer) == "2026-002")
+            c.ffa = {{10, 0.1, 10}, {20, 0.1, 3}}; // 2,82 and 0,42
+        if (std::string(nummer) == "2026-003")
+            c.kat = {{1, 0.1, 10}, {2, 1, 1}}; // 5,61 and 2,81
+        if (std::string(nummer) == "2026-004")
+            c.ffa = c.kat = {};
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    }
+
+    std::vector<std::vector<std::string>> seiten;
+    std::vector<Chargenzeile> alle;
+    std::optional<Listenstelle> nach;
+    for (int runde = 0; runde < 5; ++runde) {
+        const std::optional<std::vector<Chargenzeile>> seite = buch.seite(nach, 2);
+        ASSERT_TRUE(seite.has_value()) << buch.fehler().toStdString();
+        std::vector<std::string> nummern;
+        for (const Chargenzeile& z : *seite)
+            nummern.push_back(z.nummer);
+        seiten.push_back(nummern);
+        if (seite->empty())
+            break;
+        nach = Listenstelle{seite->back().datum, seite->back().id};
+        alle.insert(alle.end(), seite->begin(), seite->end());
+    }
+    EXPECT_EQ(
+        seiten,
+        (std::vector<std::vector<std::string>>{
+            {"2026-005", "2026-002"}, {"2026-003", "2026-001"}, {"2026-004", "2025-001"}, {}}));
+    ASSERT_EQ(alle.size(), 6u);
+    EXPECT_EQ(alle[0].ffa_mittel, 2.8);  // (2,82 + 2,79 + 2,79) / 3
+    EXPECT_EQ(alle[1].ffa_mittel, 1.62); // (2,82 + 0,42) / 2
+    EXPECT_FALSE(alle[4].ffa_mittel.has_value());
+    EXPECT_EQ(alle[5].datum, "2025-12-31");
+    EXPECT_EQ(alle[5].oelquelle, "Ölmühle Weber");
+    std::map<std::string, std::pair<bool, bool>> merkmale;
+    for (const Chargenzeile& z : alle)
+        merkmale[z.nummer] = {z.ffa_wiederholen, z.kat_wiederholen};
+    EXPECT_EQ(merkmale,
+              (std::map<std::string, std::pair<bool, bool>>{{"2025-001", {false, false}},
+                                                            {"2026-001", {false, false}},
+                                                            {"2026-002", {true, false}},
+                                                            {"2026-003", {false, true}},
+                                                            {"2026-004", {false, false}},
+                                                            {"2026-005", {false, false}}}));
+
+    // The whole list in one page, as liste() gives it.
+    const auto seite = buch.seite(std::nullopt, 100);
+    auto liste = buch.liste();
+    ASSERT_TRUE(buch.merkmaleEintragen(*liste));
+    ASSERT_EQ(seite->size(), liste->size());
+    for (std::size_t i = 0; i < liste->size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*seite)[i].id, (*liste)[i].id);
+        EXPECT_EQ((*seite)[i].ffa_mittel, (*liste)[i].ffa_mittel);
+        EXPECT_EQ((*seite)[i].ffa_wiederholen, (*liste)[i].ffa_wiederholen);
+        EXPECT_EQ((*seite)[i].kat_wiederholen, (*liste)[i].kat_wiederholen);
+    }
+
+    const std::optional<Chargenzeile> zeile = buch.zeile(2);
+    ASSERT_TRUE(zeile.has_value());
+    EXPECT_EQ(zeile->nummer, "2026-002");
+    EXPECT_EQ(zeile->ffa_mittel, 1.62);
+    EXPECT_TRUE(zeile->ffa_wiederholen);
+    EXPECT_FALSE(buch.zeile(99).has_value());
+    EXPECT_TRUE(buch.fehler().isEmpty());
 }
 
 // ---- files we must not write -------------------------------------------------------------

@@ -1,4 +1,6 @@
 #include "journal/Chargenfenster.h"
+#include "journal/Chargenliste.h"
+#include "journal/Chargenmodell.h"
 
 #include "app/anfang.h"
 #include "app/start.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -67,7 +71,13 @@ protected:
         EXPECT_NE(k, nullptr) << name;
         return k;
     }
-    QTreeWidget* liste() const { return fenster->findChild<QTreeWidget*>(QStringLiteral("liste")); }
+    QTableView* liste() const { return fenster->findChild<QTableView*>(QStringLiteral("liste")); }
+    // The lines the list holds, shown or hidden by the search.
+    int zeilen() const { return fenster->findChild<Chargenliste*>()->modell().anzahl(); }
+    // A cell of a line shown.
+    QString zelle(int zeile, int spalte, int rolle = Qt::DisplayRole) const {
+        return liste()->model()->index(zeile, spalte).data(rolle).toString();
+    }
 
     // Types into a field as a user does: clicks into it, replaces its text, leaves it.
     void eintragen(const char* name, const QString& text) {
@@ -117,6 +127,15 @@ protected:
         fenster->findChild<QComboBox*>(QStringLiteral("zustand"))->setCurrentIndex(1);
         fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))
             ->setPlainText(QString::fromStdString(beispielcharge().notizen));
+    }
+
+    // Lets the window's events run until the condition holds, five seconds at most.
+    template <class Bedingung> static bool bis(Bedingung&& bedingung) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung() && uhr.elapsed() < 5000)
+            QTest::qWait(5);
+        return bedingung();
     }
 
     std::vector<QString> meldungen() const {
@@ -268,8 +287,8 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     knopf("speichern")->click();
     EXPECT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
     EXPECT_FALSE(chargen()->geaendert());
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
-    EXPECT_EQ(liste()->topLevelItem(0)->text(0), QStringLiteral("2026-001"));
+    ASSERT_EQ(zeilen(), 1);
+    EXPECT_EQ(zelle(0, 0), QStringLiteral("2026-001"));
 
     // What the journal holds is what was typed, and the quantities as shown.
     {
@@ -301,14 +320,13 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     delete fenster.data();
     oeffnen();
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-002"));
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
-    QTreeWidgetItem* zeile = liste()->topLevelItem(0);
-    EXPECT_EQ(zeile->text(1), QStringLiteral("06.12.2026"));
-    EXPECT_EQ(zeile->text(2), QStringLiteral("Ölmühle Weber"));
-    EXPECT_EQ(zeile->text(3), QStringLiteral("2,8"));
-    EXPECT_EQ(zeile->text(4), QString()); // nothing to warn of
-    EXPECT_EQ(zeile->text(5), QStringLiteral("1. Stufe"));
-    liste()->setCurrentItem(zeile);
+    ASSERT_EQ(zeilen(), 1);
+    EXPECT_EQ(zelle(0, 1), QStringLiteral("06.12.2026"));
+    EXPECT_EQ(zelle(0, 2), QStringLiteral("Ölmühle Weber"));
+    EXPECT_EQ(zelle(0, 3), QStringLiteral("2,8"));
+    EXPECT_EQ(zelle(0, 4), QString()); // nothing to warn of
+    EXPECT_EQ(zelle(0, 5), QStringLiteral("1. Stufe"));
+    liste()->setCurrentIndex(liste()->model()->index(0, 0));
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
     EXPECT_EQ(feld("oel_liter")->text(), QStringLiteral("1087,5"));
     EXPECT_EQ(feld("ffa_menge_2")->text(), QStringLiteral("10,1"));
@@ -322,7 +340,7 @@ TEST_F(ImChargenfenster, GespeichertUndNachNeuemOeffnenWiederGeladen) {
     // Changed and saved again: still one batch.
     eintragen("glycerin_kg", QStringLiteral("120"));
     knopf("speichern")->click();
-    EXPECT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(zeilen(), 1);
     Chargenbuch buch(t.ordner.pfad());
     EXPECT_EQ(buch.laden(buch.liste()->front().id)->glycerin_kg, 120);
 }
@@ -364,7 +382,7 @@ TEST_P(UngueltigeEingabe, WirdGemeldetUndNichtsGespeichert) {
     EXPECT_NE(texte[0].indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
         << texte[0].toStdString();
     EXPECT_TRUE(feld(GetParam().fokus)->hasFocus());
-    EXPECT_TRUE(liste()->topLevelItemCount() == 0);
+    EXPECT_TRUE(zeilen() == 0);
     EXPECT_TRUE(chargen()->geaendert());
 }
 
@@ -417,9 +435,8 @@ TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
     oeffnen();
     auto sichtbar = [&] {
         QStringList nummern;
-        for (int i = 0; i < liste()->topLevelItemCount(); ++i)
-            if (!liste()->topLevelItem(i)->isHidden())
-                nummern << liste()->topLevelItem(i)->text(0);
+        for (int i = 0; i < liste()->model()->rowCount(); ++i)
+            nummern << zelle(i, 0);
         return nummern;
     };
     EXPECT_EQ(sichtbar(), (QStringList{"2026-003", "2026-002", "2026-001"}));
@@ -438,7 +455,7 @@ TEST_F(ImChargenfenster, SucheNachNummerUndOelquelle) {
     eintragen("oelquelle", QStringLiteral("Raps"));
     knopf("speichern")->click();
     ASSERT_FALSE(chargen()->geaendert());
-    EXPECT_EQ(liste()->topLevelItemCount(), 4);
+    EXPECT_EQ(zeilen(), 4);
     EXPECT_EQ(sichtbar(), (QStringList{"2026-002"}));
     eintragen("suche", QStringLiteral("2026-00"));
     EXPECT_EQ(sichtbar(), (QStringList{"2026-004", "2026-003", "2026-002", "2026-001"}));
@@ -472,7 +489,7 @@ TEST_P(UngespeicherteAenderung, NeueChargeFragtErst) {
         t.dialoge.nur(TestDialoge::Art::aenderungen)[0].text.indexOf(QStringLiteral("2026-001")),
         -1);
     const bool gespeichert = GetParam().wahl == Aenderungswahl::speichern;
-    EXPECT_EQ(liste()->topLevelItemCount(), gespeichert ? 1 : 0);
+    EXPECT_EQ(zeilen(), gespeichert ? 1 : 0);
     if (GetParam().wahl == Aenderungswahl::abbrechen) {
         // Nothing lost: the batch stays open with what was typed.
         EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
@@ -527,7 +544,7 @@ TEST_F(ImChargenfenster, ReturnAufEinemKnopfDruecktIhn) {
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
     knopf("speichern")->setFocus();
     QTest::keyClick(knopf("speichern"), Qt::Key_Return);
-    EXPECT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(zeilen(), 1);
     knopf("neu")->setFocus();
     QTest::keyClick(knopf("neu"), Qt::Key_Enter);
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-002"));
@@ -722,10 +739,10 @@ TEST_F(ImChargenfenster, UeberFuenfProzentErstNachVorbehandlung) {
 
     knopf("speichern")->click();
     ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
-    const QTreeWidgetItem* zeile = liste()->topLevelItem(0);
-    EXPECT_EQ(zeile->text(4), QStringLiteral("⚠ V"));
-    EXPECT_EQ(zeile->toolTip(4), QStringLiteral("FFA über 5 %: Mengen erst nach Vorbehandlung"));
+    ASSERT_EQ(zeilen(), 1);
+    EXPECT_EQ(zelle(0, 4), QStringLiteral("⚠ V"));
+    EXPECT_EQ(zelle(0, 4, Qt::ToolTipRole),
+              QStringLiteral("FFA über 5 %: Mengen erst nach Vorbehandlung"));
 }
 
 // Titrations that disagree are questioned when the batch is saved, once; the list marks them.
@@ -742,21 +759,21 @@ TEST_F(ImChargenfenster, AbweichendeTitrationenWerdenErstGefragt) {
     EXPECT_NE(fragen[0].text.indexOf(QStringLiteral("FFA-Titration weichen mehr als 5 %")), -1)
         << fragen[0].text.toStdString();
     EXPECT_NE(fragen[0].text.indexOf(QStringLiteral("Charge 2026-001 trotzdem")), -1);
-    EXPECT_EQ(liste()->topLevelItemCount(), 0);
+    EXPECT_EQ(zeilen(), 0);
     EXPECT_FALSE(fs::exists(t.pfad("ffa.ini")));
 
     t.dialoge.antworten = {true};
     knopf("speichern")->click();
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
-    EXPECT_EQ(liste()->topLevelItem(0)->text(4), QStringLiteral("⚠ T"));
-    EXPECT_EQ(liste()->topLevelItem(0)->toolTip(4),
+    ASSERT_EQ(zeilen(), 1);
+    EXPECT_EQ(zelle(0, 4), QStringLiteral("⚠ T"));
+    EXPECT_EQ(zelle(0, 4, Qt::ToolTipRole),
               QStringLiteral("FFA-Titration wiederholen (Abweichung über 5 % vom Mittelwert)"));
 
     // The same titrations saved again: not asked again (an unscripted question fails).
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
     knopf("speichern")->click();
     EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::frage).size(), 2u);
-    EXPECT_EQ(liste()->topLevelItem(0)->text(2), QStringLiteral("Hof Meier"));
+    EXPECT_EQ(zelle(0, 2), QStringLiteral("Hof Meier"));
 }
 
 // A warning that comes and goes in a titration table moves nothing in the batch's own box.
@@ -789,9 +806,28 @@ TEST_F(ImChargenfenster, ListeZeigtDieOelquelleGanz) {
         ASSERT_TRUE(buch.speichern(c));
     }
     oeffnen();
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
-    EXPECT_EQ(liste()->topLevelItem(0)->text(2), quelle);
-    EXPECT_GE(liste()->header()->sectionSize(2), liste()->fontMetrics().horizontalAdvance(quelle));
+    ASSERT_EQ(zeilen(), 1);
+    EXPECT_EQ(zelle(0, 2), quelle);
+    EXPECT_GE(liste()->horizontalHeader()->sectionSize(2),
+              liste()->fontMetrics().horizontalAdvance(quelle));
+
+    // A longer one saved in the open window, and a number longer than any before: their
+    // columns grow to them.
+    const QString laenger = quelle + QStringLiteral(", zweite Lieferung");
+    const QString nummer = QStringLiteral("2026-002 Nachlieferung Tank 4");
+    eintragen("nummer", nummer);
+    eintragen("oelquelle", laenger);
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    ASSERT_EQ(zeilen(), 2);
+    EXPECT_TRUE(bis([&] {
+        return liste()->horizontalHeader()->sectionSize(2) >=
+               liste()->fontMetrics().horizontalAdvance(laenger);
+    })) << liste()->horizontalHeader()->sectionSize(2);
+    EXPECT_TRUE(bis([&] {
+        return liste()->horizontalHeader()->sectionSize(0) >=
+               liste()->fontMetrics().horizontalAdvance(nummer);
+    })) << liste()->horizontalHeader()->sectionSize(0);
 }
 
 // A peroxide value of 0 and no glycerin drawn off are values a batch may have: taken, stored
@@ -850,6 +886,65 @@ TEST_F(ImChargenfenster, NichtsAbgeschnittenMitZwoelfPunktSchrift) {
     QApplication::setFont(vorher);
 }
 
+// A journal longer than the first page: the window opens with the newest batches and reads the
+// rest while it waits for input; the search finds a batch of the last page, a save and a
+// deletion change only their lines, in the list's order.
+TEST_F(ImChargenfenster, LangeListeWirdNachUndNachGelesen) {
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        for (int i = 1; i <= 130; ++i) {
+            Charge c;
+            c.nummer = QStringLiteral("2025-%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+            c.datum = "2025-06-01";
+            c.oelquelle = i == 1 ? "Hof Fern" : "Hof Meier";
+            ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        }
+    }
+    oeffnen();
+    const auto* chargenliste = fenster->findChild<Chargenliste*>();
+    ASSERT_TRUE(bis([&] { return chargenliste->ganzGelesen(); }));
+    ASSERT_EQ(zeilen(), 130);
+    EXPECT_EQ(zelle(0, 0), QStringLiteral("2025-130"));
+    EXPECT_EQ(zelle(99, 0), QStringLiteral("2025-031"));
+    EXPECT_EQ(zelle(100, 0), QStringLiteral("2025-030"));
+    EXPECT_EQ(zelle(129, 0), QStringLiteral("2025-001"));
+
+    eintragen("suche", QStringLiteral("fern"));
+    ASSERT_EQ(liste()->model()->rowCount(), 1);
+    EXPECT_EQ(zelle(0, 0), QStringLiteral("2025-001"));
+    eintragen("suche", QString());
+    EXPECT_EQ(liste()->model()->rowCount(), 130);
+
+    // A new batch of today: the newest line, chosen.
+    eintragen("oelquelle", QStringLiteral("Hof Nah"));
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    ASSERT_EQ(zeilen(), 131);
+    EXPECT_EQ(zelle(0, 0), QStringLiteral("2026-001"));
+    EXPECT_EQ(zelle(0, 2), QStringLiteral("Hof Nah"));
+    EXPECT_EQ(zelle(1, 0), QStringLiteral("2025-130"));
+    EXPECT_TRUE(liste()->selectionModel()->isRowSelected(0));
+
+    // A batch from the middle opened, changed and saved: its line changes where it is.
+    liste()->setCurrentIndex(liste()->model()->index(81, 0));
+    ASSERT_EQ(feld("nummer")->text(), QStringLiteral("2025-050"));
+    eintragen("oelquelle", QStringLiteral("Hof Mitte"));
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    ASSERT_EQ(zeilen(), 131);
+    EXPECT_EQ(zelle(81, 0), QStringLiteral("2025-050"));
+    EXPECT_EQ(zelle(81, 2), QStringLiteral("Hof Mitte"));
+    EXPECT_EQ(zelle(80, 0), QStringLiteral("2025-051"));
+    EXPECT_EQ(zelle(82, 0), QStringLiteral("2025-049"));
+    EXPECT_TRUE(liste()->selectionModel()->isRowSelected(81));
+
+    t.dialoge.antworten = {true};
+    knopf("loeschen")->click();
+    ASSERT_EQ(zeilen(), 130);
+    EXPECT_EQ(zelle(81, 0), QStringLiteral("2025-049"));
+    EXPECT_FALSE(liste()->selectionModel()->hasSelection());
+}
+
 // ---- deleting a batch --------------------------------------------------------------------
 
 TEST_F(ImChargenfenster, LoeschenFragtMitNummerUndDatum) {
@@ -857,7 +952,7 @@ TEST_F(ImChargenfenster, LoeschenFragtMitNummerUndDatum) {
     EXPECT_FALSE(knopf("loeschen")->isEnabled());
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
     knopf("speichern")->click();
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    ASSERT_EQ(zeilen(), 1);
     ASSERT_TRUE(knopf("loeschen")->isEnabled());
 
     t.dialoge.antworten = {false};
@@ -868,12 +963,12 @@ TEST_F(ImChargenfenster, LoeschenFragtMitNummerUndDatum) {
     EXPECT_TRUE(fragen[0].text.startsWith(
         QStringLiteral("Soll die Charge 2026-001 vom 06.12.2026 gelöscht werden?")))
         << fragen[0].text.toStdString();
-    EXPECT_EQ(liste()->topLevelItemCount(), 1);
+    EXPECT_EQ(zeilen(), 1);
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
 
     t.dialoge.antworten = {true};
     knopf("loeschen")->click();
-    EXPECT_EQ(liste()->topLevelItemCount(), 0);
+    EXPECT_EQ(zeilen(), 0);
     EXPECT_TRUE(meldungen().empty());
     // A new batch in its place, which may take the number again.
     EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-001"));
@@ -890,7 +985,7 @@ TEST_F(ImChargenfenster, StrgTastenAusJedemFeld) {
     eintragen("oelquelle", QStringLiteral("Hof Meier"));
     feld("oel_liter")->setFocus();
     QTest::keyClick(feld("oel_liter"), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(liste()->topLevelItemCount(), 1);
+    ASSERT_EQ(zeilen(), 1);
     EXPECT_EQ(anzeige("status"), QStringLiteral("Charge 2026-001 ist gespeichert"));
 
     QTest::keyClick(feld("oel_liter"), Qt::Key_F, Qt::ControlModifier);
@@ -978,7 +1073,7 @@ TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_NE(meldungen()[0].indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
         << meldungen()[0].toStdString();
-    EXPECT_EQ(liste()->topLevelItemCount(), GetParam().beschaedigt ? 0 : 1);
+    EXPECT_EQ(zeilen(), GetParam().beschaedigt ? 0 : 1);
     EXPECT_EQ(
         anzeige("status"),
         QStringLiteral("Neue Charge, noch nicht gespeichert (Chargenbuch nicht beschreibbar)"));
@@ -1021,7 +1116,7 @@ TEST_F(ImChargenfenster, BuchInBenutzungZeigtDieChargenUndSpeichertDanach) {
         oeffnen();
         QTest::qWait(20);
         EXPECT_TRUE(meldungen().empty());
-        EXPECT_EQ(liste()->topLevelItemCount(), 1);
+        EXPECT_EQ(zeilen(), 1);
         EXPECT_EQ(feld("nummer")->text(), QStringLiteral("2026-002"));
         EXPECT_EQ(anzeige("status"), QStringLiteral("Neue Charge, noch nicht gespeichert"));
 
@@ -1039,7 +1134,7 @@ TEST_F(ImChargenfenster, BuchInBenutzungZeigtDieChargenUndSpeichertDanach) {
     knopf("speichern")->click();
     EXPECT_EQ(meldungen().size(), 1u);
     EXPECT_FALSE(chargen()->geaendert());
-    EXPECT_EQ(liste()->topLevelItemCount(), 2);
+    EXPECT_EQ(zeilen(), 2);
     EXPECT_EQ(anzeige("status"), QStringLiteral("Charge 2026-002 ist gespeichert"));
 }
 
