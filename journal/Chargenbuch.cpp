@@ -862,6 +862,18 @@ const QString& zeile_sql() {
     return sql;
 }
 
+// A line of the list from a row of these queries, which all begin with the batch's id, number,
+// date, oil source and state.
+Chargenzeile listenzeile(const QSqlQuery& q) {
+    Chargenzeile z;
+    z.id = q.value(0).toLongLong();
+    z.nummer = q.value(1).toString().toStdString();
+    z.datum = q.value(2).toString().toStdString();
+    z.oelquelle = q.value(3).toString().toStdString();
+    z.zustand = static_cast<Zustand>(q.value(4).toInt());
+    return z;
+}
+
 // Before every batch in the list's order: a date after any valid one, the highest id.
 constexpr const char* seitenanfang_datum = "9999-99-99";
 constexpr long long seitenanfang_id = std::numeric_limits<long long>::max();
@@ -1032,13 +1044,7 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
         const long long id = q.value(id_).toLongLong();
         if (zeilen.empty() || zeilen.back().id != id) {
             abschliessen();
-            Chargenzeile z;
-            z.id = id;
-            z.nummer = q.value(nummer_).toString().toStdString();
-            z.datum = q.value(datum_).toString().toStdString();
-            z.oelquelle = q.value(oelquelle_).toString().toStdString();
-            z.zustand = static_cast<Zustand>(q.value(zustand_).toInt());
-            zeilen.push_back(std::move(z));
+            zeilen.push_back(listenzeile(q));
         }
         const QVariant ergebnis = q.value(ergebnis_);
         if (!ergebnis.isNull())
@@ -1092,13 +1098,7 @@ Chargenbuch::zeilenLesen(const QString& sql, const std::vector<std::pair<QString
                 fertig = true;
                 break;
             }
-            Chargenzeile z;
-            z.id = id;
-            z.nummer = q.value(nummer_).toString().toStdString();
-            z.datum = q.value(datum_).toString().toStdString();
-            z.oelquelle = q.value(oelquelle_).toString().toStdString();
-            z.zustand = static_cast<Zustand>(q.value(zustand_).toInt());
-            zeilen.push_back(std::move(z));
+            zeilen.push_back(listenzeile(q));
         }
         const QVariant ergebnis = q.value(ergebnis_);
         if (!ergebnis.isNull())

@@ -1,51 +1,24 @@
 #include "journal/Statuszeile.h"
 
-#include <QAccessibleWidget>
-
-#include <algorithm>
+#include "windows/Textzugang.h"
 
 namespace {
 
 // What a screen reader gets of the line: a status bar named by its text, whose text can be read.
-class StatusZugang : public QAccessibleWidget, public QAccessibleTextInterface {
+class StatusZugang : public Textzugang {
 public:
     explicit StatusZugang(QLabel* zeile)
-        : QAccessibleWidget(zeile, QAccessible::StatusBar) {}
-
-    void* interface_cast(QAccessible::InterfaceType art) override {
-        if (art == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(art);
-    }
+        : Textzugang(zeile, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text art) const override {
         if (art == QAccessible::Name || art == QAccessible::Value)
             return inhalt();
-        return QAccessibleWidget::text(art);
+        return Textzugang::text(art);
     }
+    using Textzugang::text;
 
-    void selection(int, int* anfang, int* ende) const override { *anfang = *ende = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int anfang, int ende) const override {
-        return inhalt().mid(anfang, std::max(0, ende - anfang));
-    }
-    int characterCount() const override { return static_cast<int>(inhalt().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* anfang, int* ende) const override {
-        *anfang = 0;
-        *ende = characterCount();
-        return QString();
-    }
-
-private:
-    QString inhalt() const { return static_cast<QLabel*>(widget())->text(); }
+protected:
+    QString inhalt() const override { return static_cast<QLabel*>(widget())->text(); }
 };
 
 QAccessibleInterface* zugang(const QString& klasse, QObject* objekt) {

@@ -1,6 +1,7 @@
 #include "windows/Ergebnisfeld.h"
 
-#include <QAccessibleWidget>
+#include "windows/Textzugang.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,22 +18,17 @@ namespace {
 
 // What a screen reader gets of a result: its name from the window, the value with its unit as
 // its text and value.
-class ErgebnisZugang : public QAccessibleWidget, public QAccessibleTextInterface {
+class ErgebnisZugang : public Textzugang {
 public:
     explicit ErgebnisZugang(Ergebnisfeld* feld)
-        : QAccessibleWidget(feld, QAccessible::StaticText) {}
-
-    void* interface_cast(QAccessible::InterfaceType art) override {
-        if (art == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(art);
-    }
+        : Textzugang(feld, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text art) const override {
         if (art == QAccessible::Value)
             return inhalt();
-        return QAccessibleWidget::text(art);
+        return Textzugang::text(art);
     }
+    using Textzugang::text;
 
     // The text is read only; a selection is the label's own.
     void selection(int index, int* anfang, int* ende) const override {
@@ -50,24 +46,12 @@ public:
         anfang = std::clamp(anfang, 0, laenge);
         feld()->setSelection(anfang, std::clamp(ende, anfang, laenge) - anfang);
     }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int anfang, int ende) const override {
-        return inhalt().mid(anfang, std::max(0, ende - anfang));
-    }
-    int characterCount() const override { return static_cast<int>(inhalt().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* anfang, int* ende) const override {
-        *anfang = 0;
-        *ende = characterCount();
-        return QString();
-    }
+
+protected:
+    QString inhalt() const override { return feld()->vorlesetext(); }
 
 private:
     Ergebnisfeld* feld() const { return static_cast<Ergebnisfeld*>(widget()); }
-    QString inhalt() const { return feld()->vorlesetext(); }
 };
 
 QAccessibleInterface* zugang(const QString& klasse, QObject* objekt) {
