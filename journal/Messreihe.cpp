@@ -224,12 +224,5 @@ std::vector<Messreihe::Spalte> Messreihe::verdichten(std::size_t a, std::size_t 
 }
 
 Zeitpunkt Messreihe::zeitpunkt(long long schluessel) {
-    Zeitpunkt z;
-    z.sekunde = static_cast<int>(schluessel % 100);
-    z.minute = static_cast<int>(schluessel / 100 % 100);
-    z.stunde = static_cast<int>(schluessel / 10'000 % 100);
-    z.tag = static_cast<int>(schluessel / 1'000'000 % 100);
-    z.monat = static_cast<int>(schluessel / 100'000'000 % 100);
-    z.jahr = static_cast<int>(schluessel / 10'000'000'000);
-    return z;
+    return Zeitpunkt::aus_schluessel(schluessel);
 }
