@@ -108,11 +108,7 @@ public:
 
 private:
     // The same file named through another working folder or with "." and ".." is one key.
-    static std::string schluessel(const fs::path& datei) {
-        std::error_code fehler;
-        const fs::path ganz = fs::absolute(datei, fehler);
-        return (fehler ? datei : ganz).lexically_normal().string();
-    }
+    static std::string schluessel(const fs::path& datei) { return ganzer_pfad(datei).string(); }
     std::mutex m_mutex;
     std::map<std::string, int> m_anzahl;
 };

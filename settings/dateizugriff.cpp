@@ -10,6 +10,12 @@ fs::path ordner_von(const fs::path& datei) {
     return datei.has_parent_path() ? datei.parent_path() : fs::path(".");
 }
 
+fs::path ganzer_pfad(const fs::path& pfad) {
+    std::error_code fehler;
+    const fs::path ganz = fs::absolute(pfad, fehler);
+    return (fehler ? pfad : ganz).lexically_normal();
+}
+
 std::optional<fs::path> ziel_aufloesen(Dateisystem& dateien, const fs::path& pfad) {
     fs::path p = pfad;
     for (int schritt = 0; schritt <= 40; ++schritt) {

@@ -21,6 +21,11 @@ inline constexpr std::chrono::milliseconds sperrwartezeit{2000};
 // The folder a file lies in ("." for a bare name).
 std::filesystem::path ordner_von(const std::filesystem::path& datei);
 
+// The same path from the root, through the process's working folder for a relative one, with
+// "." and ".." taken out; as given, only with them taken out, when the working folder cannot be
+// named.
+std::filesystem::path ganzer_pfad(const std::filesystem::path& pfad);
+
 // The path a chain of symbolic links finally names (it need not exist); a path that is no link
 // comes back as it is. Nothing for a loop, a chain of more than 40 links or a link that
 // could not be read.

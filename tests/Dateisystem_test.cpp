@@ -345,3 +345,18 @@ TEST(Pfade, OrdnernameInLatin1) {
 }
 
 } // namespace
+
+// One file named in several ways is one path from the root: through the working folder for a
+// relative name, with "." and ".." taken out.
+TEST(GanzerPfad, EinerDateiGleichWieSieGenanntIst) {
+    Testordner ordner;
+    const fs::path vorher = fs::current_path();
+    fs::current_path(ordner.pfad());
+    // The working folder as the system names it (links in its path resolved).
+    const fs::path hier = fs::current_path() / "chargen.db";
+    EXPECT_EQ(ganzer_pfad("chargen.db"), hier);
+    EXPECT_EQ(ganzer_pfad("./x/../chargen.db"), hier);
+    EXPECT_EQ(ganzer_pfad(ordner.pfad() / "x" / ".." / "." / "chargen.db"),
+              ordner.pfad() / "chargen.db");
+    fs::current_path(vorher);
+}
