@@ -441,39 +441,22 @@ public:
         // survive its replacement. So the lock lies on a small file in the folder, opened with
         // FILE_FLAG_DELETE_ON_CLOSE: the system deletes it when the last handle on it closes,
         // also when the holder is killed, and no lock file is ever left behind.
-        const fs::path datei = ordner / sperrdatei;
-        const HANDLE h = ::CreateFileW(
-            datei.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, alle_teilen, nullptr, OPEN_ALWAYS,
-            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            // The last holder has just let go and the system is deleting the file: taken a
-            // moment longer.
-            return ::GetLastError() == ERROR_ACCESS_DENIED &&
-                           letzter_status() == status_delete_pending
-                       ? Sperrversuch::belegt
-                       : Sperrversuch::fehler;
-        }
-        OVERLAPPED bereich{};
-        if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                         &bereich)) {
-            griff = griff_von(h);
-            return Sperrversuch::erhalten;
-        }
-        const bool belegt = ::GetLastError() == ERROR_LOCK_VIOLATION;
-        ::CloseHandle(h);
-        return belegt ? Sperrversuch::belegt : Sperrversuch::fehler;
+        return dateisperre(ordner / sperrdatei, griff);
     }
 
     // Closing releases the lock and, with the last handle, deletes the lock file.
     void entsperren(Griff griff) override { ::CloseHandle(handle_von(griff)); }
 
-    // As the folder lock: a hidden file that the system deletes with its last handle. Whoever
-    // cannot write into the folder cannot create or open it for writing.
+    // A hidden file that the system deletes with its last handle, locked with no wait (the
+    // folder lock is one of them). Whoever cannot write into the folder cannot create or open
+    // it for writing.
     Sperrversuch dateisperre(const fs::path& datei, Griff& griff) override {
         const HANDLE h = ::CreateFileW(
             datei.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, alle_teilen, nullptr, OPEN_ALWAYS,
             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h == INVALID_HANDLE_VALUE)
+            // The last holder has just let go and the system is deleting the file: taken a
+            // moment longer.
             return ::GetLastError() == ERROR_ACCESS_DENIED &&
                            letzter_status() == status_delete_pending
                        ? Sperrversuch::belegt
