@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/kostenart.h"
+#include "calc/qualitaet.h"
 #include "calc/umesterung.h"
 #include "calc/verfahren.h"
 
@@ -58,6 +60,17 @@ struct Charge {
     // The stage quantities in grams as computed when the batch was last saved.
     std::optional<Umesterung> erste;
     std::optional<Umesterung> zweite;
+    // The tests of the finished fuel (calc/qualitaet.h).
+    Katalysator katalysator = Katalysator::koh;
+    std::vector<Seifentitration> seife; // 0 to 3 soap titrations
+    // The conversion test: nothing while it is not done, 0 when it passed, else the fallout.
+    std::optional<double> ausfall_ml;
+    std::optional<Waschbild> waschbild;
+    std::string pruefnotizen;               // free notes on the tests
+    std::optional<double> kraftstoff_liter; // fuel obtained
+    // The prices in force on the batch's date when it was last saved: a later change of the
+    // price list leaves the batch's cost as it was.
+    Preise preise;
 };
 
 // ---- titrations --------------------------------------------------------------------------

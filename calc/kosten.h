@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/charge.h"
+#include "calc/kostenart.h"
 
 #include <array>
 #include <cstddef>
@@ -19,12 +20,7 @@ std::optional<double> ausbeute_prozent(std::optional<double> kraftstoff_liter,
 
 // ---- prices ------------------------------------------------------------------------------
 
-// What is paid for, and per which unit.
-enum class Kostenart { oel, methanol, katalysator, energie };
-inline constexpr std::size_t kostenartanzahl = 4;
-
-// "Öl je l", "Methanol je kg", "Katalysator je kg", "Energie je Charge".
-const char* kostenart_text(Kostenart art);
+// What is paid for, its unit and Preise: calc/kostenart.h (a batch keeps its prices).
 
 // One entry of the price list: from the day ab (JJJJ-MM-TT) on, art costs betrag per its unit.
 struct Preis {
@@ -40,7 +36,6 @@ std::optional<std::string> preis_pruefen(const Preis& preis);
 // The price of each kind in force on a day, by Kostenart; nothing for a kind with no entry on or
 // before it. The entry with the latest day on or before it counts; of two entries of the same
 // kind and day, the later in the list (a correction). Entries that are not valid do not count.
-using Preise = std::array<std::optional<double>, kostenartanzahl>;
 Preise preise_am(const std::vector<Preis>& liste, std::string_view datum);
 
 // ---- the cost of a batch -----------------------------------------------------------------

@@ -70,9 +70,58 @@ const std::vector<std::vector<const char*>> migrationen = {
     {
         "ALTER TABLE titration ADD COLUMN logsatz TEXT NOT NULL DEFAULT ''",
     },
+    // 3 -> 4: the way from oil to fuel. A batch's fuel tests, its fuel, the prices in force on
+    // its date; the price list, the limits of the tests, the glycerin's pick-ups and the
+    // deliveries of oil, methanol and catalyst. Stored batches keep every value; they were made
+    // with KOH, the program's catalyst until now.
+    {
+        "ALTER TABLE charge ADD COLUMN katalysator INTEGER NOT NULL DEFAULT 0 "
+        "CHECK (katalysator BETWEEN 0 AND 1)",
+        "ALTER TABLE charge ADD COLUMN ausfall_ml REAL",
+        "ALTER TABLE charge ADD COLUMN waschbild INTEGER CHECK (waschbild BETWEEN 0 AND 2)",
+        "ALTER TABLE charge ADD COLUMN pruefnotizen TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE charge ADD COLUMN kraftstoff_liter REAL",
+        "ALTER TABLE charge ADD COLUMN preis_oel REAL",
+        "ALTER TABLE charge ADD COLUMN preis_methanol REAL",
+        "ALTER TABLE charge ADD COLUMN preis_katalysator REAL",
+        "ALTER TABLE charge ADD COLUMN preis_energie REAL",
+        R"(CREATE TABLE seifentitration (
+            id INTEGER PRIMARY KEY,
+            charge_id INTEGER NOT NULL REFERENCES charge(id) ON DELETE CASCADE,
+            position INTEGER NOT NULL CHECK (position BETWEEN 1 AND 3),
+            einwaage REAL NOT NULL,
+            normalitaet REAL NOT NULL,
+            menge REAL NOT NULL,
+            UNIQUE (charge_id, position)))",
+        // art: Kostenart; ab: JJJJ-MM-TT.
+        R"(CREATE TABLE preis (
+            id INTEGER PRIMARY KEY,
+            art INTEGER NOT NULL CHECK (art BETWEEN 0 AND 3),
+            ab TEXT NOT NULL,
+            betrag REAL NOT NULL CHECK (betrag >= 0)))",
+        // art: Grenze; a wash water limit is the number of the worst Waschbild accepted.
+        R"(CREATE TABLE grenzwert (
+            art INTEGER PRIMARY KEY CHECK (art BETWEEN 0 AND 3),
+            wert REAL NOT NULL))",
+        R"(CREATE TABLE abholung (
+            id INTEGER PRIMARY KEY,
+            datum TEXT NOT NULL,
+            masse_kg REAL NOT NULL CHECK (masse_kg > 0),
+            abholer TEXT NOT NULL DEFAULT ''))",
+        "CREATE INDEX abholung_datum ON abholung(datum)",
+        // stoff: 0 oil (litres), 1 methanol (kg), 2 catalyst (kg).
+        R"(CREATE TABLE lieferung (
+            id INTEGER PRIMARY KEY,
+            datum TEXT NOT NULL,
+            stoff INTEGER NOT NULL CHECK (stoff BETWEEN 0 AND 2),
+            menge REAL NOT NULL CHECK (menge > 0),
+            lieferant TEXT NOT NULL DEFAULT ''))",
+        "CREATE INDEX lieferung_datum ON lieferung(datum)",
+    },
 };
 
-QString aufzaehlung(const QString& muster);
+QString aufzaehlung(const QString& muster, int version = Chargenbuch::schemaversion,
+                    const QString& fehlt = {});
 
 // Whether the journal's titrations name their log records (from schema version 3 on). An older
 // journal that cannot be brought up to date now (write-protected, or another program writing)
@@ -213,11 +262,11 @@ QString grund_von(const QSqlError& fehler) {
 
 // Whether the tables of a journal, with every column this program reads and writes, are in
 // the database; the error of the first one that is not.
-std::optional<QSqlError> tabellen_fehlen(const QSqlDatabase& db) {
+std::optional<QSqlError> tabellen_fehlen(const QSqlDatabase& db, int version) {
     QSqlQuery q(db);
     for (const QString& sql :
          {QStringLiteral("SELECT id, %1 FROM charge LIMIT 0")
-              .arg(aufzaehlung(QStringLiteral("%1"))),
+              .arg(aufzaehlung(QStringLiteral("%1"), version)),
           QStringLiteral("SELECT id, charge_id, art, position, einwaage, normalitaet, menge, "
                          "ergebnis FROM titration LIMIT 0")})
         if (!q.exec(sql))
@@ -469,7 +518,7 @@ bool Chargenbuch::pruefen() {
             } else if (*kennung == anwendungskennung && *version >= 1) {
                 // Our id and version are two numbers any program can write: the tables and
                 // their columns must be there as well.
-                const std::optional<QSqlError> fehlt = tabellen_fehlen(db);
+                const std::optional<QSqlError> fehlt = tabellen_fehlen(db, static_cast<int>(*version));
                 if (!fehlt)
                     gut = true;
                 else if (sqlite_code(*fehlt) == 1)
@@ -527,7 +576,8 @@ bool Chargenbuch::oeffnen() {
     // read all the same.
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return nicht_geoeffnet(q.lastError());
-    const bool lesbar = q.value(0).toInt() >= lesbar_ab;
+    m_version = q.value(0).toInt();
+    const bool lesbar = m_version >= lesbar_ab;
     q.finish();
     if (m_nur_lesen) {
         if (!lesbar) {
@@ -576,6 +626,7 @@ std::optional<QString> Chargenbuch::einrichten() {
     if (std::optional<QString> grund = migrieren())
         return grund;
     m_eingerichtet = true;
+    m_version = schemaversion;
     return std::nullopt;
 }
 
@@ -644,7 +695,48 @@ struct Spalte {
     const char* name;
     QVariant (*schreiben)(const Charge&);
     void (*lesen)(Charge&, const QVariant&);
+    // The schema version that added the column: a journal of an older version is read as if
+    // it held nothing there.
+    int seit = 1;
 };
+
+Spalte ab_version(Spalte spalte, int version) {
+    spalte.seit = version;
+    return spalte;
+}
+
+// A column holding an enum's number; nothing (or a number the enum does not have) reads as
+// the enum's first value.
+template <typename T, T Charge::*feld, int anzahl> Spalte artspalte(const char* name) {
+    return {name, [](const Charge& c) { return QVariant(static_cast<int>(c.*feld)); },
+            [](Charge& c, const QVariant& v) {
+                const int n = v.toInt();
+                c.*feld = !v.isNull() && n >= 0 && n < anzahl ? static_cast<T>(n) : T{};
+            }};
+}
+
+template <std::optional<Waschbild> Charge::*feld> Spalte waschbildspalte(const char* name) {
+    return {name,
+            [](const Charge& c) {
+                return c.*feld ? QVariant(static_cast<int>(*(c.*feld)))
+                               : QVariant(QMetaType::fromType<int>());
+            },
+            [](Charge& c, const QVariant& v) {
+                const int n = v.toInt();
+                if (v.isNull() || n < 0 || n > static_cast<int>(Waschbild::emulsion))
+                    (c.*feld).reset();
+                else
+                    c.*feld = static_cast<Waschbild>(n);
+            }};
+}
+
+template <Kostenart art> Spalte preisspalte(const char* name) {
+    return {name,
+            [](const Charge& c) { return als_variant(c.preise[static_cast<std::size_t>(art)]); },
+            [](Charge& c, const QVariant& v) {
+                c.preise[static_cast<std::size_t>(art)] = wert_oder_nichts(v);
+            }};
+}
 
 template <std::string Charge::*feld> Spalte textspalte(const char* name) {
     return {name, [](const Charge& c) { return QVariant(als_text(c.*feld)); },
@@ -708,17 +800,30 @@ const std::vector<Spalte>& spalten() {
         stufenspalte<&Charge::zweite, &Umesterung::kat>("zweite_kat"),
         stufenspalte<&Charge::zweite, &Umesterung::methabsolout>("zweite_methabsolout"),
         stufenspalte<&Charge::zweite, &Umesterung::kohabsolout>("zweite_kohabsolout"),
+        ab_version(artspalte<Katalysator, &Charge::katalysator, 2>("katalysator"), 4),
+        ab_version(zahlspalte<&Charge::ausfall_ml>("ausfall_ml"), 4),
+        ab_version(waschbildspalte<&Charge::waschbild>("waschbild"), 4),
+        ab_version(textspalte<&Charge::pruefnotizen>("pruefnotizen"), 4),
+        ab_version(zahlspalte<&Charge::kraftstoff_liter>("kraftstoff_liter"), 4),
+        ab_version(preisspalte<Kostenart::oel>("preis_oel"), 4),
+        ab_version(preisspalte<Kostenart::methanol>("preis_methanol"), 4),
+        ab_version(preisspalte<Kostenart::katalysator>("preis_katalysator"), 4),
+        ab_version(preisspalte<Kostenart::energie>("preis_energie"), 4),
     };
     return alle;
 }
 
-// "a, b, c", each name in the form muster gives it (%1 is the name).
-QString aufzaehlung(const QString& muster) {
+// "a, b, c", each name of a column the schema version has in the form muster gives it (%1 is
+// the name); a column it does not have yet in the form fehlt gives it, or not at all.
+QString aufzaehlung(const QString& muster, int version, const QString& fehlt) {
     QString teile;
     for (const Spalte& s : spalten()) {
+        const QString& form = s.seit <= version ? muster : fehlt;
+        if (form.isEmpty())
+            continue;
         if (!teile.isEmpty())
             teile += QStringLiteral(", ");
-        teile += muster.arg(QLatin1String(s.name));
+        teile += form.arg(QLatin1String(s.name));
     }
     return teile;
 }
@@ -736,10 +841,11 @@ const QString& aendern_sql() {
     return sql;
 }
 
-const QString& lesen_sql() {
-    static const QString sql = QStringLiteral("SELECT %1 FROM charge WHERE id = :id")
-                                   .arg(aufzaehlung(QStringLiteral("%1")));
-    return sql;
+// A journal of an older schema version that could not be brought up to date is read with
+// nothing in the columns it does not have.
+QString lesen_sql(int version) {
+    return QStringLiteral("SELECT %1 FROM charge WHERE id = :id")
+        .arg(aufzaehlung(QStringLiteral("%1"), version, QStringLiteral("NULL AS %1")));
 }
 
 // ---- the steps of saving -----------------------------------------------------------------
@@ -751,7 +857,8 @@ std::optional<QString> nicht_speicherbar(const Charge& charge) {
     if (!QDate::fromString(als_text(charge.datum), Qt::ISODate).isValid())
         return QStringLiteral("Das Datum '%1' ist kein gültiges Datum.")
             .arg(als_text(charge.datum));
-    if (charge.ffa.size() > max_titrationen || charge.kat.size() > max_titrationen)
+    if (charge.ffa.size() > max_titrationen || charge.kat.size() > max_titrationen ||
+        charge.seife.size() > max_titrationen)
         return QStringLiteral("Eine Charge hat höchstens %1 Titrationen je Art.")
             .arg(max_titrationen);
     return std::nullopt;
@@ -787,6 +894,28 @@ std::optional<QString> charge_schreiben(QSqlQuery& q, Charge& charge) {
         return QStringLiteral("Die Charge ist nicht mehr im Chargenbuch.");
     if (neu)
         charge.id = q.lastInsertId().toLongLong();
+    return std::nullopt;
+}
+
+// Replaces the batch's soap titrations.
+std::optional<QString> seifentitrationen_schreiben(QSqlQuery& q, const Charge& charge) {
+    q.prepare(QStringLiteral("DELETE FROM seifentitration WHERE charge_id = :id"));
+    q.bindValue(QStringLiteral(":id"), charge.id);
+    if (!q.exec())
+        return grund_von(q.lastError());
+    for (std::size_t i = 0; i < charge.seife.size(); ++i) {
+        const Seifentitration& t = charge.seife[i];
+        q.prepare(QStringLiteral(
+            "INSERT INTO seifentitration (charge_id, position, einwaage, normalitaet, menge) "
+            "VALUES (:charge_id, :position, :einwaage, :normalitaet, :menge)"));
+        q.bindValue(QStringLiteral(":charge_id"), charge.id);
+        q.bindValue(QStringLiteral(":position"), static_cast<int>(i) + 1);
+        q.bindValue(QStringLiteral(":einwaage"), t.einwaage);
+        q.bindValue(QStringLiteral(":normalitaet"), t.normalitaet);
+        q.bindValue(QStringLiteral(":menge"), t.menge);
+        if (!q.exec())
+            return grund_von(q.lastError());
+    }
     return std::nullopt;
 }
 
@@ -916,39 +1045,85 @@ std::vector<Chargenbuch::Anfrage> Chargenbuch::anfragen() {
             {"naechsteNummer", nummer}};
 }
 
-bool Chargenbuch::speichern(Charge& charge) {
+bool Chargenbuch::aendern(const Schritt& schritt, const QString& was) {
     m_fehler.clear();
+    auto fehlschlag = [&](const QString& grund) {
+        m_fehler = QStringLiteral("%1 %2").arg(was, grund);
+        return false;
+    };
     if (!bereit(true))
-        return schreibfehler(m_zustandsmeldung);
+        return fehlschlag(m_zustandsmeldung);
     if (m_nur_lesen)
-        return schreibfehler(
+        return fehlschlag(
             QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
-    if (const std::optional<QString> grund = nicht_speicherbar(charge))
-        return schreibfehler(*grund);
     if (!m_eingerichtet)
         if (const std::optional<QString> grund = einrichten())
-            return schreibfehler(*grund);
-
-    Charge neu = charge;
-    neu.nummer = als_text(charge.nummer).trimmed().toStdString();
-    neu.oelquelle = als_text(charge.oelquelle).trimmed().toStdString();
+            return fehlschlag(*grund);
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return schreibfehler(grund_von(q.lastError()));
-    std::optional<QString> grund = nummer_frei(q, neu);
-    if (!grund)
-        grund = charge_schreiben(q, neu);
-    if (!grund)
-        grund = titrationen_schreiben(q, neu);
+        return fehlschlag(grund_von(q.lastError()));
+    std::optional<QString> grund = schritt(q);
     if (!grund && !q.exec(QStringLiteral("COMMIT")))
         grund = grund_von(q.lastError());
     if (grund) {
-        // Nothing of the batch stays half-written.
+        // Nothing of the change stays half-written.
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return schreibfehler(*grund);
+        return fehlschlag(*grund);
     }
+    return true;
+}
+
+bool Chargenbuch::lesen(const Schritt& schritt, const QString& was) {
+    m_fehler.clear();
+    if (!bereit()) {
+        m_fehler = QStringLiteral("%1 %2").arg(was, m_zustandsmeldung);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    {
+        QSqlQuery anfang(db);
+        if (!anfang.exec(QStringLiteral("BEGIN"))) {
+            m_fehler = QStringLiteral("%1 %2").arg(was, grund_von(anfang.lastError()));
+            return false;
+        }
+    }
+    std::optional<QString> grund;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        grund = schritt(q);
+    }
+    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    if (grund) {
+        m_fehler = QStringLiteral("%1 %2").arg(was, *grund);
+        return false;
+    }
+    return true;
+}
+
+bool Chargenbuch::speichern(Charge& charge) {
+    m_fehler.clear();
+    if (const std::optional<QString> grund = nicht_speicherbar(charge))
+        return schreibfehler(*grund);
+    Charge neu = charge;
+    neu.nummer = als_text(charge.nummer).trimmed().toStdString();
+    neu.oelquelle = als_text(charge.oelquelle).trimmed().toStdString();
+    const bool gespeichert = aendern(
+        [&](QSqlQuery& q) {
+            std::optional<QString> grund = nummer_frei(q, neu);
+            if (!grund)
+                grund = charge_schreiben(q, neu);
+            if (!grund)
+                grund = titrationen_schreiben(q, neu);
+            if (!grund)
+                grund = seifentitrationen_schreiben(q, neu);
+            return grund;
+        },
+        QStringLiteral("Die Charge wurde nicht gespeichert."));
+    if (!gespeichert)
+        return false;
     charge.id = neu.id;
     charge.nummer = neu.nummer;
     charge.oelquelle = neu.oelquelle;
@@ -978,7 +1153,7 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
     } ende{db};
     QSqlQuery q(db);
 
-    q.prepare(lesen_sql());
+    q.prepare(lesen_sql(m_version));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
         return lesefehler(grund_von(q.lastError()));
@@ -1006,6 +1181,16 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
             q.value(QStringLiteral("art")).toString() == QLatin1String(ffa_titration.kuerzel);
         (ffa ? c.ffa : c.kat).push_back(t);
     }
+    q.finish();
+    if (m_version < 4)
+        return c;
+    q.prepare(QStringLiteral("SELECT einwaage, normalitaet, menge FROM seifentitration "
+                             "WHERE charge_id = :id ORDER BY position"));
+    q.bindValue(QStringLiteral(":id"), id);
+    if (!q.exec())
+        return lesefehler(grund_von(q.lastError()));
+    while (q.next())
+        c.seife.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()});
     return c;
 }
 

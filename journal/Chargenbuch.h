@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,6 +43,7 @@ struct Logverweis {
 };
 
 struct Titrationsart;
+class QSqlQuery;
 
 // Why SQLite refused, in German, for one of its result codes (primary or extended).
 QString sqlite_grund(int code);
@@ -62,7 +64,7 @@ public:
     // PRAGMA application_id of our files: "KaCh".
     static constexpr std::int32_t anwendungskennung = 0x4B614368;
     // PRAGMA user_version after all migrations.
-    static constexpr int schemaversion = 3;
+    static constexpr int schemaversion = 4;
     // The oldest schema version this program's queries read correctly: a journal of that
     // version or newer is read (also when it cannot be brought up to date now, being read-only
     // or busy). A step that adds a table or a column the queries need raises it; the log
@@ -134,6 +136,20 @@ public:
     // The titrations of this kind that name a log record, oldest batch first; empty when the
     // journal cannot be read.
     std::vector<Logverweis> logverweise(const Titrationsart& art);
+    // For the parts of the journal beside the batches (prices, limits, pick-ups, deliveries):
+    // schritt works on this journal's connection and gives the reason when it fails.
+    using Schritt = std::function<std::optional<QString>(QSqlQuery&)>;
+    // Runs schritt in one write transaction, the journal set up first when needed: all or
+    // nothing. False when the journal cannot be written or schritt fails; fehler() is then
+    // was followed by the reason ("Die Abholung wurde nicht gespeichert. …").
+    bool aendern(const Schritt& schritt, const QString& was);
+    // Runs schritt in one read transaction (its query reads forward only). False and fehler()
+    // as aendern().
+    bool lesen(const Schritt& schritt, const QString& was);
+    // The schema version of the open journal: an older one that could not be brought up to
+    // date (write-protected, busy) lacks the tables of the later versions.
+    int version() const { return m_version; }
+
     // The queries of liste(), seite(), oelquellen() and naechsteNummer() with sample values
     // bound, for
     // looking at their query plans.
@@ -170,6 +186,8 @@ private:
     // WAL and the schema are set up; until then the journal may be read, and a save first
     // sets them up.
     bool m_eingerichtet = false;
+    // The schema version of the open journal (schemaversion once it is set up).
+    int m_version = 0;
     // The connection is counted among the process's open journal files.
     bool m_angemeldet = false;
     QString m_zustandsmeldung;

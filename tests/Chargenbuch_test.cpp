@@ -84,6 +84,18 @@ void erwarte_gleich(const Charge& ist, const Charge& soll) {
     EXPECT_EQ(ist.glycerin_kg, soll.glycerin_kg);
     erwarte_stufe(ist.erste, soll.erste);
     erwarte_stufe(ist.zweite, soll.zweite);
+    EXPECT_EQ(ist.katalysator, soll.katalysator);
+    ASSERT_EQ(ist.seife.size(), soll.seife.size());
+    for (std::size_t i = 0; i < ist.seife.size(); ++i) {
+        EXPECT_EQ(ist.seife[i].einwaage, soll.seife[i].einwaage);
+        EXPECT_EQ(ist.seife[i].normalitaet, soll.seife[i].normalitaet);
+        EXPECT_EQ(ist.seife[i].menge, soll.seife[i].menge);
+    }
+    EXPECT_EQ(ist.ausfall_ml, soll.ausfall_ml);
+    EXPECT_EQ(ist.waschbild, soll.waschbild);
+    EXPECT_EQ(ist.pruefnotizen, soll.pruefnotizen);
+    EXPECT_EQ(ist.kraftstoff_liter, soll.kraftstoff_liter);
+    EXPECT_EQ(ist.preise, soll.preise);
 }
 
 // A connection of the test's own to a database file, for looking into it or for preparing one.
@@ -109,6 +121,10 @@ public:
         const bool gut = q.exec(sql);
         EXPECT_TRUE(gut) << sql.toStdString() << ": " << q.lastError().text().toStdString();
         return gut;
+    }
+    // A statement that may be refused: whether it ran.
+    bool versuchen(const QString& sql) {
+        return QSqlQuery(QSqlDatabase::database(m_name, false)).exec(sql);
     }
     QVariant wert(const QString& sql) {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
@@ -323,7 +339,7 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
     Direkt db(datei);
     // Brought up to date on opening: the index of the oil sources added, and its titrations
     // are in no log.
-    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(db.wert("PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(db.wert("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
                       "'charge_oelquelle'")
                   .toInt(),
@@ -343,6 +359,69 @@ TEST(Schema, EinBuchDerErstenVersionWirdGelesenUndBeschrieben) {
                       "(SELECT * FROM titration WHERE charge_id = 3 ORDER BY art, position)")
                   .toString(),
               "ffa1:2.82 ffa2:2.79 kat1:8.98");
+}
+
+// The journal as the previous version of the program leaves it: its batches keep every value,
+// were made with KOH and have no fuel tests yet; the new values are stored and read back.
+TEST(Schema, EinBuchDerDrittenVersionBehaeltSeineChargenUndNimmtDieNeuenWerte) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    version_1_anlegen(datei);
+    {
+        Direkt db(datei);
+        db.ausfuehren("CREATE INDEX charge_oelquelle ON charge(oelquelle)");
+        db.ausfuehren("ALTER TABLE titration ADD COLUMN logsatz TEXT NOT NULL DEFAULT ''");
+        db.ausfuehren("UPDATE titration SET logsatz = '30.09.2025 08:15:00' WHERE art = 'kat'");
+        db.ausfuehren("PRAGMA user_version = 3");
+    }
+    Chargenbuch buch(ordner.pfad());
+    ASSERT_TRUE(buch.schreibbar()) << buch.zustandsmeldung().toStdString();
+    EXPECT_EQ(buch.version(), 4);
+    const std::optional<Charge> alt = buch.laden(3);
+    ASSERT_TRUE(alt.has_value()) << buch.fehler().toStdString();
+    EXPECT_EQ(alt->oel_liter, 250.5);
+    EXPECT_EQ(alt->glycerin_kg, 30.25);
+    ASSERT_EQ(alt->kat.size(), 1u);
+    EXPECT_EQ(alt->kat[0].logsatz, "30.09.2025 08:15:00");
+    EXPECT_EQ(alt->katalysator, Katalysator::koh);
+    EXPECT_TRUE(alt->seife.empty());
+    EXPECT_FALSE(alt->ausfall_ml.has_value());
+    EXPECT_FALSE(alt->waschbild.has_value());
+    EXPECT_FALSE(alt->kraftstoff_liter.has_value());
+    EXPECT_EQ(alt->preise, (Preise{}));
+
+    Charge neu = *alt;
+    neu.katalysator = Katalysator::naoh;
+    neu.seife = {{10.5, 0.01, 0.8}, {10.2, 0.01, 0.75}};
+    neu.ausfall_ml = 0.25;
+    neu.waschbild = Waschbild::trueb;
+    neu.pruefnotizen = "nach 2. Wäsche";
+    neu.kraftstoff_liter = 238.0;
+    neu.preise = {0.95, 0.62, std::nullopt, 12.5};
+    ASSERT_TRUE(buch.speichern(neu)) << buch.fehler().toStdString();
+    const std::optional<Charge> gelesen = buch.laden(3);
+    ASSERT_TRUE(gelesen.has_value()) << buch.fehler().toStdString();
+    erwarte_gleich(*gelesen, neu);
+
+    Direkt db(datei);
+    EXPECT_EQ(db.wert("SELECT katalysator || '|' || waschbild || '|' || ifnull(preis_katalysator, "
+                      "'NULL') FROM charge WHERE id = 3")
+                  .toString(),
+              QStringLiteral("1|1|NULL"));
+    EXPECT_EQ(db.wert("SELECT group_concat(position || ':' || menge, ' ') FROM "
+                      "(SELECT * FROM seifentitration WHERE charge_id = 3 ORDER BY position)")
+                  .toString(),
+              QStringLiteral("1:0.8 2:0.75"));
+    // The tables beside the batches are there and keep their rules.
+    EXPECT_TRUE(db.ausfuehren("INSERT INTO abholung (datum, masse_kg, abholer) VALUES "
+                              "('2025-10-01', 120.5, 'Biogas Nord')"));
+    EXPECT_FALSE(db.versuchen("INSERT INTO abholung (datum, masse_kg) VALUES ('2025-10-01', 0)"));
+    EXPECT_FALSE(db.versuchen("INSERT INTO lieferung (datum, stoff, menge) VALUES "
+                              "('2025-10-01', 3, 10)"));
+    EXPECT_FALSE(db.versuchen("INSERT INTO preis (art, ab, betrag) VALUES (0, '2025-10-01', -1)"));
+    // Deleting the batch takes its soap titrations with it.
+    ASSERT_TRUE(buch.loeschen(3)) << buch.fehler().toStdString();
+    EXPECT_EQ(db.wert("SELECT count(*) FROM seifentitration").toInt(), 0);
 }
 
 // A journal of the first version that cannot be brought up to date, being write-protected or
@@ -377,7 +456,7 @@ TEST(Schema, EinBuchDerErstenVersionWirdAuchUnveraendertGelesen) {
             anderes->ausfuehren("ROLLBACK");
             Charge c = volle_charge("2025-018");
             ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
-            EXPECT_EQ(anderes->wert("PRAGMA user_version").toInt(), 3);
+            EXPECT_EQ(anderes->wert("PRAGMA user_version").toInt(), 4);
         }
     }
 }
@@ -570,8 +649,9 @@ TEST(Liste, OelquellenOhneRaenderUndOhneLeere) {
         c.oelquelle = quellen[i];
         ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
         ids.push_back(c.id);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(c.oelquelle, "Hof Meier"); // the caller's batch is what was stored
+        }
     }
     EXPECT_EQ(buch.laden(ids[0])->oelquelle, "Hof Meier");
     EXPECT_EQ(buch.laden(ids[3])->oelquelle, "");
