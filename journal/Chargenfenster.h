@@ -4,6 +4,7 @@
 #include "journal/Chargenanzeige.h"
 #include "journal/Chargenblattausgabe.h"
 #include "journal/Chargenbuch.h"
+#include "journal/Schirmplatz.h"
 #include "windows/Kindfenster.h"
 
 #include <QPointer>
@@ -93,10 +94,6 @@ private:
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();
 
-    // The window's size and place on the screen's free area (the frame's size estimated before
-    // it is shown, and measured once it is).
-    void aufDenSchirm();
-
     QDate heute() const;
 
     // For the sheet.
@@ -111,9 +108,7 @@ private:
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
     bool m_geaendert = false;
     bool m_zustand_gemeldet = false;
-    bool m_eingepasst = false;
-    std::optional<QPoint> m_ziel; // where the window was moved to, before it was shown
-    QPoint m_platz;               // where it was to be shown
+    Schirmplatz m_schirmplatz;
 
     Chargenliste* m_liste;
     Chargenformular* m_formular;
