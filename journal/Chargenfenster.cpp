@@ -13,6 +13,7 @@
 #include "windows/bausteine.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -425,19 +426,32 @@ bool Chargenfenster::zurueckErlaubt() {
 void Chargenfenster::showEvent(QShowEvent* ereignis) {
     Kindfenster::showEvent(ereignis);
     m_schirmplatz.gezeigt();
-    if (m_zustand_gemeldet)
-        return;
-    m_zustand_gemeldet = true;
-    // A journal that cannot be used or written is said once, over the open window.
-    if (!m_buch->schreibbar())
-        QTimer::singleShot(0, this, [this] {
-            meldung(m_buch->zustandsmeldung(), QStringLiteral("Chargenbuch"), Symbol::warnung);
-        });
 }
 
 bool Chargenfenster::event(QEvent* ereignis) {
     m_schirmplatz.ereignis(*ereignis);
+    // The journal's pages are checked once the window is first drawn, in the next turn of the
+    // event loop: the check reads the whole file and would hold up the first sight of the
+    // window. (A save before it checks them itself.)
+    if (ereignis->type() == QEvent::Paint && !m_zustand_gemeldet) {
+        m_zustand_gemeldet = true;
+        QTimer::singleShot(0, this, &Chargenfenster::buchPruefen);
+    }
     return Kindfenster::event(ereignis);
+}
+
+void Chargenfenster::buchPruefen() {
+    const bool war_offen = m_buch->offen();
+    m_buch->pruefungAbschliessen();
+    if (war_offen && !m_buch->offen()) {
+        // Damaged after all: nothing read from it stays in the list.
+        m_liste->lesen(*m_buch, 0);
+        quellenAuffrischen();
+        statusZeigen();
+    }
+    // A journal that cannot be used or written is said once, over the open window.
+    if (!m_buch->schreibbar())
+        meldung(m_buch->zustandsmeldung(), QStringLiteral("Chargenbuch"), Symbol::warnung);
 }
 
 // ---- titrations from the logs --------------------------------------------------------------

@@ -96,6 +96,10 @@ private:
 
     QDate heute() const;
 
+    // Has the journal's pages checked, once the window is drawn, and says what is wrong with
+    // a journal that cannot be used or written.
+    void buchPruefen();
+
     // For the sheet.
     bool druckerWaehlen(QPrinter& drucker) override;
     std::optional<QString> dateiWaehlen(const QString& titel, const QString& vorschlag,
@@ -107,7 +111,7 @@ private:
     Chargenblattausgabe m_ausgabe;
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
     bool m_geaendert = false;
-    bool m_zustand_gemeldet = false;
+    bool m_zustand_gemeldet = false; // the journal is checked and its state said
     Schirmplatz m_schirmplatz;
 
     Chargenliste* m_liste;
