@@ -426,6 +426,8 @@ bool Chargenfenster::zurueckErlaubt() {
 void Chargenfenster::showEvent(QShowEvent* ereignis) {
     Kindfenster::showEvent(ereignis);
     m_schirmplatz.gezeigt();
+    // A window that is not drawn soon (kept from sight by the desktop) checks all the same.
+    QTimer::singleShot(500, this, &Chargenfenster::buchPruefen);
 }
 
 bool Chargenfenster::event(QEvent* ereignis) {
@@ -433,14 +435,15 @@ bool Chargenfenster::event(QEvent* ereignis) {
     // The journal's pages are checked once the window is first drawn, in the next turn of the
     // event loop: the check reads the whole file and would hold up the first sight of the
     // window. (A save before it checks them itself.)
-    if (ereignis->type() == QEvent::Paint && !m_zustand_gemeldet) {
-        m_zustand_gemeldet = true;
+    if (ereignis->type() == QEvent::Paint && !m_zustand_gemeldet)
         QTimer::singleShot(0, this, &Chargenfenster::buchPruefen);
-    }
     return Kindfenster::event(ereignis);
 }
 
 void Chargenfenster::buchPruefen() {
+    if (m_zustand_gemeldet)
+        return;
+    m_zustand_gemeldet = true;
     const bool war_offen = m_buch->offen();
     m_buch->pruefungAbschliessen();
     if (war_offen && !m_buch->offen()) {

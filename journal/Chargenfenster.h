@@ -96,8 +96,8 @@ private:
 
     QDate heute() const;
 
-    // Has the journal's pages checked, once the window is drawn, and says what is wrong with
-    // a journal that cannot be used or written.
+    // Has the journal's pages checked once the window is drawn (or half a second after it was
+    // shown), and says what is wrong with a journal that cannot be used or written. Once.
     void buchPruefen();
 
     // For the sheet.
