@@ -366,7 +366,8 @@ void Speichern(benchmark::State& state) {
 }
 BENCHMARK(Speichern)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The journal opened and checked, as the window does first.
+// The journal opened, as the window does first: its header, id, version and tables looked at,
+// read through a read-only connection until its pages are checked.
 void Oeffnen(benchmark::State& state) {
     const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -376,6 +377,23 @@ void Oeffnen(benchmark::State& state) {
     }
 }
 BENCHMARK(Oeffnen)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Every page of an opened journal checked and the journal opened again for writing, as the
+// window has it done once it is drawn (or the first save before it writes).
+void Pruefen(benchmark::State& state) {
+    const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto buch = std::make_unique<Chargenbuch>(gross.ordner());
+        state.ResumeTiming();
+        if (!buch->pruefungAbschliessen() || !buch->schreibbar())
+            state.SkipWithError("nicht heil");
+        state.PauseTiming();
+        buch.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Pruefen)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void Liste(benchmark::State& state) {
     const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));

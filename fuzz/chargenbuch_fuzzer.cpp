@@ -1,7 +1,8 @@
 // The batch journal on arbitrary bytes as its file chargen.db: the bytes are written into a
 // folder of the fuzzer's own and the journal opened on them, as the batch window does. Nothing
-// may crash; a file the journal refuses keeps every byte; a journal it opens lists, loads and
-// counts its batches, and a batch it says it saved is in the list afterwards.
+// may crash; a file the journal refuses keeps every byte, and so does one whose every page it
+// has not found sound (it checks them before its first write); a journal it opens lists, loads
+// and counts its batches, and a batch it says it saved is in the list afterwards.
 #include "journal/Chargenbuch.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         std::ofstream aus(datei, std::ios::binary);
         aus.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    bool geprueft = false;
     {
         Chargenbuch buch(ordner, std::chrono::milliseconds(0));
         if (!buch.offen()) {
@@ -89,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         } else {
             pruefen(!buch.fehler().isEmpty(), "a failed save says why");
         }
+        geprueft = buch.geprueft();
     }
+    if (!geprueft)
+        pruefen(datei_bytes(datei) == bytes, "a journal not found sound keeps every byte");
     return 0;
 }

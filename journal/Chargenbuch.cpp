@@ -246,6 +246,27 @@ std::optional<bool> sqlite_kopf(Dateisystem& dateien, Dateisystem::Griff griff) 
     return std::equal(std::begin(kopf), std::end(kopf), std::begin(gelesen));
 }
 
+// Why a file that is not our journal, or is damaged, is refused.
+QString fremd_meldung(const fs::path& datei) {
+    return QStringLiteral("Die Datei '%1' ist kein Chargenbuch dieses Programms oder ist "
+                          "beschädigt. Sie bleibt unverändert; das Chargenbuch kann nicht benutzt "
+                          "werden, bis die Datei ersetzt oder entfernt ist.")
+        .arg(pfadtext(datei));
+}
+
+// Whether SQLite's check of every page (PRAGMA quick_check) on this query finds the file sound.
+// A failure that is not the file's fault (locked, no memory) is in the query's lastError().
+bool seiten_heil(QSqlQuery& q) {
+    return q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+           q.value(0).toString() == QStringLiteral("ok") && !q.next();
+}
+
+// Whether a failed check says the file itself is damaged (or none at all), not something that
+// may pass.
+bool datei_schuld(int code) {
+    return code == -1 || code == 11 || code == 26; // none, SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
 // SQLite's primary result code of a failed statement, or -1 when the error is Qt's own.
 int sqlite_code(const QSqlError& fehler) {
     bool ok = false;
@@ -424,15 +445,41 @@ bool Chargenbuch::bereit(bool warten) {
     return m_offen;
 }
 
+bool Chargenbuch::pruefungAbschliessen() {
+    if (!m_offen || m_geprueft)
+        return m_offen;
+    QSqlQuery q(QSqlDatabase::database(m_verbindung, false));
+    const bool heil = seiten_heil(q);
+    const QSqlError fehler = q.lastError();
+    q.finish();
+    if (!heil) {
+        // Closed before anything was written; a failure that may pass is tried again at the
+        // next use.
+        schliessen();
+        if (datei_schuld(sqlite_code(fehler))) {
+            m_zustandsmeldung = fremd_meldung(m_datei);
+        } else {
+            m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. "
+                                               "%2 Sie bleibt unverändert.")
+                                    .arg(pfadtext(m_datei), grund_von(fehler));
+            m_erneut = true;
+        }
+        return false;
+    }
+    m_geprueft = true;
+    if (m_nur_lesen)
+        return true;
+    // Sound: opened again for writing, and set up where it must be.
+    oeffnenVersuchen(m_wartezeit);
+    return m_offen;
+}
+
 // Looks at an existing file without writing to it: the SQLite header first, then, through a
 // read-only connection (which never checkpoints nor rolls back into the file), the
-// application id, the schema version, the tables and the page structure.
+// application id, the schema version and the tables; every page only of a file that opening
+// sets up (an empty or an old one), since that writes.
 bool Chargenbuch::pruefen() {
-    const QString fremd =
-        QStringLiteral("Die Datei '%1' ist kein Chargenbuch dieses Programms oder ist beschädigt. "
-                       "Sie bleibt unverändert; das Chargenbuch kann nicht benutzt werden, bis "
-                       "die Datei ersetzt oder entfernt ist.")
-            .arg(pfadtext(m_datei));
+    const QString fremd = fremd_meldung(m_datei);
     const QString unlesbar =
         QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfadtext(m_datei));
     Dateisystem& dateien = dateisystem();
@@ -447,6 +494,8 @@ bool Chargenbuch::pruefen() {
         OffeneDatei offen(dateien);
         switch (offen.oeffnen(m_datei, false)) {
         case Dateisystem::Oeffnung::fehlt:
+            // Made new: there is nothing to check.
+            m_geprueft = true;
             return true;
         case Dateisystem::Oeffnung::keine_datei:
             m_zustandsmeldung = fremd;
@@ -472,6 +521,7 @@ bool Chargenbuch::pruefen() {
 
     const QString name = m_verbindung + QStringLiteral("-pruefung");
     bool gut = false;
+    bool seiten_geprueft = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         lesend_verbinden(db, m_datei, m_versuchszeit);
@@ -500,12 +550,16 @@ bool Chargenbuch::pruefen() {
             const auto version = zahl(QStringLiteral("PRAGMA user_version"));
             const auto objekte = zahl(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             const bool gelesen = kennung && version && objekte;
-            const bool heil = gelesen && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-                              q.value(0).toString() == QStringLiteral("ok") && !q.next();
+            // Every page is read here only for a file that is set up on opening (an empty or
+            // an old one); a journal read as it is has its pages checked after the first
+            // reading, before anything is written (pruefungAbschliessen).
+            const bool seiten = gelesen && !m_geprueft && *version < lesbar_ab;
+            const bool heil = gelesen && (!seiten || seiten_heil(q));
             const QSqlError fehler = q.lastError();
             const int code = sqlite_code(fehler);
             q.finish();
-            if (!heil && code != -1 && code != 11 && code != 26) {
+            seiten_geprueft = heil && seiten;
+            if (!heil && !datei_schuld(code)) {
                 voruebergehend(fehler);
             } else if (!heil) {
                 m_zustandsmeldung = fremd;
@@ -518,7 +572,8 @@ bool Chargenbuch::pruefen() {
             } else if (*kennung == anwendungskennung && *version >= 1) {
                 // Our id and version are two numbers any program can write: the tables and
                 // their columns must be there as well.
-                const std::optional<QSqlError> fehlt = tabellen_fehlen(db, static_cast<int>(*version));
+                const std::optional<QSqlError> fehlt =
+                    tabellen_fehlen(db, static_cast<int>(*version));
                 if (!fehlt)
                     gut = true;
                 else if (sqlite_code(*fehlt) == 1)
@@ -534,6 +589,8 @@ bool Chargenbuch::pruefen() {
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (gut && seiten_geprueft)
+        m_geprueft = true;
     return gut;
 }
 
@@ -552,7 +609,10 @@ bool Chargenbuch::oeffnen() {
                                 .arg(pfadtext(m_datei));
         return false;
     }
-    if (m_nur_lesen) {
+    // Until its pages are checked the journal is read through a read-only connection, which
+    // never writes into the file (no setup, no checkpoint on closing).
+    const bool lesend = m_nur_lesen || !m_geprueft;
+    if (lesend) {
         lesend_verbinden(db, m_datei, m_versuchszeit);
     } else {
         db.setDatabaseName(sqlite_uri(m_datei));
@@ -579,15 +639,24 @@ bool Chargenbuch::oeffnen() {
     m_version = q.value(0).toInt();
     const bool lesbar = m_version >= lesbar_ab;
     q.finish();
-    if (m_nur_lesen) {
-        if (!lesbar) {
+    if (lesend) {
+        if (lesbar)
+            return true;
+        if (m_nur_lesen) {
             m_zustandsmeldung =
                 QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt und kann deshalb nicht "
                                "auf den Stand dieses Programms gebracht werden.")
                     .arg(pfadtext(m_datei));
             return false;
         }
-        return true;
+        // Made older by another program since it was looked at: set up at the next use, once
+        // its pages are checked.
+        m_zustandsmeldung =
+            QStringLiteral("Das Chargenbuch '%1' kann gerade nicht eingerichtet werden. Es wird "
+                           "beim nächsten Speichern oder Lesen erneut versucht.")
+                .arg(pfadtext(m_datei));
+        m_erneut = true;
+        return false;
     }
     const std::optional<QString> grund = einrichten();
     if (!grund || lesbar)
@@ -1051,7 +1120,7 @@ bool Chargenbuch::aendern(const Schritt& schritt, const QString& was) {
         m_fehler = QStringLiteral("%1 %2").arg(was, grund);
         return false;
     };
-    if (!bereit(true))
+    if (!bereit(true) || !pruefungAbschliessen())
         return fehlschlag(m_zustandsmeldung);
     if (m_nur_lesen)
         return fehlschlag(
@@ -1356,7 +1425,7 @@ bool Chargenbuch::loeschen(long long id) {
         m_fehler = QStringLiteral("Die Charge wurde nicht gelöscht. %1").arg(grund);
         return false;
     };
-    if (!bereit(true))
+    if (!bereit(true) || !pruefungAbschliessen())
         return fehlgeschlagen(m_zustandsmeldung);
     if (m_nur_lesen)
         return fehlgeschlagen(

@@ -51,10 +51,14 @@ QString sqlite_grund(int code);
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
 // The file is ours only when SQLite says so: our application id, a schema version this
-// program knows, and the tables with their columns. Anything else (not SQLite at all, damaged
-// pages, another program's database, a newer schema) is refused before a single byte is written,
-// and the journal stays closed. A file or folder without write permission is opened for reading
-// only; the check is on the permission bits, so that it holds for root as well.
+// program knows, the tables with their columns, and every page sound. Anything else (not SQLite
+// at all, damaged pages, another program's database, a newer schema) is refused before a single
+// byte is written, and the journal stays closed. Reading every page takes time that grows with
+// the journal, so a journal that needs no setup is opened without it, through a read-only
+// connection: its first batches can be read at once, and its pages are checked
+// (pruefungAbschliessen) before the first write, or earlier when the caller asks. A file or folder
+// without write permission is opened for reading only; the check is on the permission bits, so that
+// it holds for root as well.
 //
 // Every change is one transaction. A failed write rolls back, leaves what was stored as it was,
 // and leaves a German message in fehler().
@@ -84,9 +88,19 @@ public:
     Chargenbuch(const Chargenbuch&) = delete;
     Chargenbuch& operator=(const Chargenbuch&) = delete;
 
+    // Checks every page of the journal (SQLite's quick_check) if that is still to be done, and
+    // opens it for writing once it is sound. A damaged journal is closed then, with the same
+    // message as on opening, and nothing of it was written. Every write does this first; the
+    // window does it once it is drawn, to say at once what is wrong. True when the journal is
+    // open (and checked).
+    bool pruefungAbschliessen();
+    // Whether every page of the journal is known to be sound (or it is made new).
+    bool geprueft() const { return m_geprueft; }
+
     // True when batches can be read.
     bool offen() const { return m_offen; }
-    // True when batches can also be written.
+    // True when batches can also be written (for a journal whose pages are not checked yet:
+    // unless the check finds it damaged).
     bool schreibbar() const { return m_offen && !m_nur_lesen; }
     // Why the journal is closed or read-only, else empty.
     const QString& zustandsmeldung() const { return m_zustandsmeldung; }
@@ -188,6 +202,8 @@ private:
     bool m_eingerichtet = false;
     // The schema version of the open journal (schemaversion once it is set up).
     int m_version = 0;
+    // Every page of the file was found sound (or the file is made new): it may be written.
+    bool m_geprueft = false;
     // The connection is counted among the process's open journal files.
     bool m_angemeldet = false;
     QString m_zustandsmeldung;

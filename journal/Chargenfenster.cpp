@@ -13,12 +13,11 @@
 #include "windows/bausteine.h"
 
 #include <QDate>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -26,7 +25,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -41,18 +39,6 @@ QString text_aus(const std::string& s) {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// Room for a window manager's frame (title bar and borders) while it is not known yet, before
-// the window is shown: more than the frames of the usual desktops take.
-constexpr QSize geschaetzter_rahmen(16, 48);
-
-// Where a window of this outer size lies when it is moved from ecke only as far as it must to
-// lie wholly in frei (its left top corner in view when it is larger).
-QPoint eingerueckt(QPoint ecke, QSize aussen, const QRect& frei) {
-    ecke.setX(std::max(frei.left(), std::min(ecke.x(), frei.right() + 1 - aussen.width())));
-    ecke.setY(std::max(frei.top(), std::min(ecke.y(), frei.bottom() + 1 - aussen.height())));
-    return ecke;
 }
 
 // The same titration: the same three values. (The record a titration came from does not count.)
@@ -89,7 +75,8 @@ public:
 Chargenfenster::Chargenfenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("chargen"), QStringLiteral("Chargen"), Rueckkehr::voll)
     , m_buch(std::make_unique<Chargenbuch>(ordner(umgebung)))
-    , m_ausgabe(*this, ordner(umgebung)) {
+    , m_ausgabe(*this, ordner(umgebung))
+    , m_schirmplatz(*this) {
     m_liste = new Chargenliste(this);
     m_formular = new Chargenformular(m_anzeige, this);
     QWidget* knoepfe = knoepfeBauen();
@@ -103,7 +90,7 @@ Chargenfenster::Chargenfenster(Umgebung& umgebung)
     // The whole batch at once where the screen has room for it, measured in the fonts and
     // style it will be shown in.
     ensurePolished();
-    aufDenSchirm();
+    m_schirmplatz.vorDemZeigen(sizeHint());
     m_formular->nummerFokussieren();
 }
 
@@ -438,65 +425,36 @@ bool Chargenfenster::zurueckErlaubt() {
 
 void Chargenfenster::showEvent(QShowEvent* ereignis) {
     Kindfenster::showEvent(ereignis);
-    // Moved onto the screen before it was shown: the window system gets that place as the
-    // frame's, as for a window at the main window's place.
-    if (m_ziel && pos() == *m_ziel && windowHandle()) {
-        windowHandle()->resize(size());
-        windowHandle()->setFramePosition(*m_ziel);
-    }
-    if (!m_eingepasst)
-        // Measured once more when the frame is known, should the window manager not activate
-        // the window at once.
-        QTimer::singleShot(500, this, [this] { aufDenSchirm(); });
-    if (m_zustand_gemeldet)
-        return;
-    m_zustand_gemeldet = true;
-    // A journal that cannot be used or written is said once, over the open window.
-    if (!m_buch->schreibbar())
-        QTimer::singleShot(0, this, [this] {
-            meldung(m_buch->zustandsmeldung(), QStringLiteral("Chargenbuch"), Symbol::warnung);
-        });
+    m_schirmplatz.gezeigt();
+    // A window that is not drawn soon (kept from sight by the desktop) checks all the same.
+    QTimer::singleShot(500, this, &Chargenfenster::buchPruefen);
 }
 
 bool Chargenfenster::event(QEvent* ereignis) {
-    // The first activation comes once the window manager has framed the window.
-    if (ereignis->type() == QEvent::WindowActivate && !m_eingepasst)
-        aufDenSchirm();
+    m_schirmplatz.ereignis(*ereignis);
+    // The journal's pages are checked once the window is first drawn, in the next turn of the
+    // event loop: the check reads the whole file and would hold up the first sight of the
+    // window. (A save before it checks them itself.)
+    if (ereignis->type() == QEvent::Paint && !m_zustand_gemeldet)
+        QTimer::singleShot(0, this, &Chargenfenster::buchPruefen);
     return Kindfenster::event(ereignis);
 }
 
-void Chargenfenster::aufDenSchirm() {
-    if (m_eingepasst)
+void Chargenfenster::buchPruefen() {
+    if (m_zustand_gemeldet)
         return;
-    const QScreen* schirm = isVisible() ? screen() : QGuiApplication::screenAt(pos());
-    if (!schirm)
-        schirm = QGuiApplication::primaryScreen();
-    if (!schirm)
-        return;
-    const QRect frei = schirm->availableGeometry();
-    if (!isVisible()) {
-        // Before it is shown: its size from its content, no larger than the free area, and
-        // its place with room for a frame.
-        resize(sizeHint().boundedTo(frei.size() - geschaetzter_rahmen));
-        const QPoint ecke = eingerueckt(pos(), size() + geschaetzter_rahmen, frei);
-        if (ecke != pos()) {
-            move(ecke);
-            m_ziel = ecke;
-        }
-        m_platz = pos();
-        return;
+    m_zustand_gemeldet = true;
+    const bool war_offen = m_buch->offen();
+    m_buch->pruefungAbschliessen();
+    if (war_offen && !m_buch->offen()) {
+        // Damaged after all: nothing read from it stays in the list.
+        m_liste->lesen(*m_buch, 0);
+        quellenAuffrischen();
+        statusZeigen();
     }
-    // Shown and framed: measured. A window that lies wholly on the free area stays where it
-    // is, and so does one the user moved already; the user may move it anywhere afterwards.
-    m_eingepasst = true;
-    if (pos() != m_platz)
-        return;
-    const QRect aussen = frameGeometry();
-    if (frei.contains(aussen))
-        return;
-    const QSize rahmen = aussen.size() - size();
-    resize(size().boundedTo(frei.size() - rahmen));
-    move(eingerueckt(aussen.topLeft(), size() + rahmen, frei));
+    // A journal that cannot be used or written is said once, over the open window.
+    if (!m_buch->schreibbar())
+        meldung(m_buch->zustandsmeldung(), QStringLiteral("Chargenbuch"), Symbol::warnung);
 }
 
 // ---- titrations from the logs --------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "journal/Chargenanzeige.h"
 #include "journal/Chargenblattausgabe.h"
 #include "journal/Chargenbuch.h"
+#include "journal/Schirmplatz.h"
 #include "windows/Kindfenster.h"
 
 #include <QPointer>
@@ -93,11 +94,11 @@ private:
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();
 
-    // The window's size and place on the screen's free area (the frame's size estimated before
-    // it is shown, and measured once it is).
-    void aufDenSchirm();
-
     QDate heute() const;
+
+    // Has the journal's pages checked once the window is drawn (or half a second after it was
+    // shown), and says what is wrong with a journal that cannot be used or written. Once.
+    void buchPruefen();
 
     // For the sheet.
     bool druckerWaehlen(QPrinter& drucker) override;
@@ -110,10 +111,8 @@ private:
     Chargenblattausgabe m_ausgabe;
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
     bool m_geaendert = false;
-    bool m_zustand_gemeldet = false;
-    bool m_eingepasst = false;
-    std::optional<QPoint> m_ziel; // where the window was moved to, before it was shown
-    QPoint m_platz;               // where it was to be shown
+    bool m_zustand_gemeldet = false; // the journal is checked and its state said
+    Schirmplatz m_schirmplatz;
 
     Chargenliste* m_liste;
     Chargenformular* m_formular;

@@ -22,7 +22,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -534,7 +533,8 @@ void Verlaufsseite::anzahlZeigen() {
 
 Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("verlauf_fenster"), QStringLiteral("Verlauf"),
-                  Rueckkehr::voll) {
+                  Rueckkehr::voll)
+    , m_schirmplatz(*this) {
 
     m_seiten = new QTabWidget(this);
     m_seiten->setObjectName(QStringLiteral("seiten"));
@@ -614,34 +614,20 @@ Verlaufsfenster::Verlaufsfenster(Umgebung& umgebung)
     connect(m_diagramm_speichern, &QPushButton::clicked, this,
             [this] { diagrammSpeichern(seite()); });
     knoepfePruefen();
-    resize(860, 680);
+    // Its usual size where the screen has room for it, measured in the fonts and style it will
+    // be shown in.
+    ensurePolished();
+    m_schirmplatz.vorDemZeigen(QSize(860, 680));
 }
 
 void Verlaufsfenster::showEvent(QShowEvent* ereignis) {
     Kindfenster::showEvent(ereignis);
-    inDenBildschirm();
+    m_schirmplatz.gezeigt();
 }
 
-void Verlaufsfenster::inDenBildschirm() {
-    const QScreen* bildschirm = screen();
-    if (!bildschirm)
-        return;
-    const QRect frei = bildschirm->availableGeometry();
-    // The frame the window manager adds; before it has framed the window, a title bar's worth.
-    QMargins rahmen(geometry().left() - frameGeometry().left(),
-                    geometry().top() - frameGeometry().top(),
-                    frameGeometry().right() - geometry().right(),
-                    frameGeometry().bottom() - geometry().bottom());
-    if (rahmen.isNull())
-        rahmen = QMargins(4, 30, 4, 4);
-    // From where the window stands to the free area's right and bottom edges (a laptop's
-    // 1366 x 768), down to what the window needs. The place stays that of every child window.
-    const QPoint ecke = frameGeometry().topLeft();
-    const QSize platz(frei.right() + 1 - ecke.x() - rahmen.left() - rahmen.right(),
-                      frei.bottom() + 1 - ecke.y() - rahmen.top() - rahmen.bottom());
-    const QSize groesse = size().boundedTo(platz).expandedTo(minimumSizeHint());
-    if (groesse != size())
-        resize(groesse);
+bool Verlaufsfenster::event(QEvent* ereignis) {
+    m_schirmplatz.ereignis(*ereignis);
+    return Kindfenster::event(ereignis);
 }
 
 void Verlaufsfenster::seitenBauen(const std::filesystem::path& verzeichnis) {

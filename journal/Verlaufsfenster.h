@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "journal/Messreihe.h"
+#include "journal/Schirmplatz.h"
 #include "journal/Verlaufsmodell.h"
 
 #include "calc/verlauf.h"
@@ -114,6 +115,9 @@ private:
 // The history of the FFA and catalyst titrations, one tab per log, opened from the main window
 // like a calculation window. "Exportieren …" writes the records shown as CSV, "Diagramm
 // speichern …" the chart as a PNG picture or a PDF.
+//
+// The window takes the main window's place and moves from it only as far as it must to lie
+// wholly on the screen's free area; it is no larger than that area.
 class Verlaufsfenster : public Kindfenster {
     Q_OBJECT
 
@@ -123,12 +127,10 @@ public:
     Verlaufsseite* seite() const; // the page in front
 
 protected:
-    // Placed as every child window is, then made smaller where its usual size would reach
-    // beyond the screen's free area.
     void showEvent(QShowEvent* ereignis) override;
+    bool event(QEvent* ereignis) override;
 
 private:
-    void inDenBildschirm();
     // The FFA and the catalyst page on the logs in this folder (anew, the same page in front).
     void seitenBauen(const std::filesystem::path& verzeichnis);
     void exportieren();
@@ -143,4 +145,5 @@ private:
     QPushButton* m_exportieren;
     QPushButton* m_diagramm_speichern;
     QLabel* m_meldung;
+    Schirmplatz m_schirmplatz;
 };

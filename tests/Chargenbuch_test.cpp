@@ -376,7 +376,8 @@ TEST(Schema, EinBuchDerDrittenVersionBehaeltSeineChargenUndNimmtDieNeuenWerte) {
     }
     Chargenbuch buch(ordner.pfad());
     ASSERT_TRUE(buch.schreibbar()) << buch.zustandsmeldung().toStdString();
-    EXPECT_EQ(buch.version(), 4);
+    // Read as it is; brought up to date at the first change.
+    EXPECT_EQ(buch.version(), 3);
     const std::optional<Charge> alt = buch.laden(3);
     ASSERT_TRUE(alt.has_value()) << buch.fehler().toStdString();
     EXPECT_EQ(alt->oel_liter, 250.5);
@@ -399,6 +400,7 @@ TEST(Schema, EinBuchDerDrittenVersionBehaeltSeineChargenUndNimmtDieNeuenWerte) {
     neu.kraftstoff_liter = 238.0;
     neu.preise = {0.95, 0.62, std::nullopt, 12.5};
     ASSERT_TRUE(buch.speichern(neu)) << buch.fehler().toStdString();
+    EXPECT_EQ(buch.version(), 4);
     const std::optional<Charge> gelesen = buch.laden(3);
     ASSERT_TRUE(gelesen.has_value()) << buch.fehler().toStdString();
     erwarte_gleich(*gelesen, neu);
@@ -992,6 +994,8 @@ struct FremdFall {
     const char* name;
     std::function<void(const fs::path&)> anlegen;
     const char* meldungsteil;
+    // Found only by the check of every page, which opening leaves to the first write.
+    bool seitenschaden = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const FremdFall& f) {
@@ -1008,16 +1012,21 @@ TEST_P(FremdeDatei, WirdAbgelehntUndBleibtByteFuerByte) {
     ASSERT_FALSE(bytes.empty());
     {
         Chargenbuch buch(ordner.pfad());
+        EXPECT_EQ(buch.offen(), GetParam().seitenschaden);
+        EXPECT_FALSE(buch.geprueft());
+        // The first thing asked of it is a write.
+        Charge c = volle_charge();
+        EXPECT_FALSE(buch.speichern(c));
+        EXPECT_NE(buch.fehler().indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
+            << buch.fehler().toStdString();
         EXPECT_FALSE(buch.offen());
         EXPECT_FALSE(buch.schreibbar());
         EXPECT_NE(buch.zustandsmeldung().indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
             << buch.zustandsmeldung().toStdString();
         EXPECT_NE(buch.zustandsmeldung().indexOf("unverändert"), -1);
-        Charge c = volle_charge();
-        EXPECT_FALSE(buch.speichern(c));
-        EXPECT_FALSE(buch.fehler().isEmpty());
         EXPECT_FALSE(buch.liste().has_value());
         EXPECT_FALSE(buch.laden(1).has_value());
+        EXPECT_FALSE(buch.speichern(c));
     }
     EXPECT_EQ(datei_bytes(datei), bytes);
 }
@@ -1090,7 +1099,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::fill(b.begin() + 4096, b.begin() + 2 * 4096, '\xa5');
                       datei_schreiben(d, b);
                   },
-                  "beschädigt"},
+                  "beschädigt", true},
         FremdFall{"abgeschnitten",
                   [](const fs::path& d) {
                       eigenes_buch(d);
@@ -1107,6 +1116,85 @@ TEST(FremdeDatei, EinOrdnerAnStelleDerDatei) {
     EXPECT_FALSE(buch.offen());
     EXPECT_NE(buch.zustandsmeldung().indexOf("kein Chargenbuch"), -1);
     EXPECT_TRUE(fs::is_directory(ordner / Chargenbuch::dateiname));
+}
+
+// A journal of ours whose second page is damaged: header, id, version and tables read well.
+void seitenschaden(const fs::path& datei) {
+    eigenes_buch(datei);
+    std::string b = datei_bytes(datei);
+    ASSERT_GT(b.size(), 3 * 4096u);
+    std::fill(b.begin() + 4096, b.begin() + 2 * 4096, '\xa5');
+    datei_schreiben(datei, b);
+}
+
+// Each way to the check of every page on a damaged journal: a deletion and a save check
+// before they write, the window asks for the check once it is drawn. Each finds the damage,
+// closes the journal with the message of a damaged file, and the file keeps its bytes.
+TEST(Seitenpruefung, FindetDenSchadenVorDemErstenSchreiben) {
+    const std::pair<const char*, std::function<bool(Chargenbuch&)>> wege[] = {
+        {"loeschen",
+         [](Chargenbuch& b) {
+             return b.loeschen(1);
+         }},
+        {"speichern",
+         [](Chargenbuch& b) {
+             Charge c = volle_charge("2026-002");
+             return b.speichern(c);
+         }},
+        {"pruefungAbschliessen",
+         [](Chargenbuch& b) {
+             return b.pruefungAbschliessen();
+         }},
+    };
+    for (const auto& [name, weg] : wege) {
+        Testordner ordner;
+        const fs::path datei = ordner / Chargenbuch::dateiname;
+        seitenschaden(datei);
+        const std::string bytes = datei_bytes(datei);
+        {
+            Chargenbuch buch(ordner.pfad());
+            ASSERT_TRUE(buch.offen()) << name;
+            EXPECT_FALSE(weg(buch)) << name;
+            EXPECT_FALSE(buch.offen()) << name;
+            EXPECT_FALSE(buch.geprueft()) << name;
+            EXPECT_NE(buch.zustandsmeldung().indexOf("ist beschädigt"), -1) << name;
+            EXPECT_FALSE(buch.pruefungAbschliessen()) << name;
+            EXPECT_FALSE(buch.seite(std::nullopt, 100).has_value()) << name;
+        }
+        EXPECT_EQ(datei_bytes(datei), bytes) << name;
+        fs::path wal = datei;
+        wal += "-wal";
+        EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << name;
+    }
+}
+
+// A sound journal opens without the check of every page and is read at once; the check, asked
+// for or made by the first save, finds it sound, and it is written as ever. A journal made new
+// needs no check.
+TEST(Seitenpruefung, EinHeilesBuchWirdErstGelesenUndDannGeschrieben) {
+    Testordner ordner;
+    {
+        Chargenbuch neu(ordner.pfad());
+        EXPECT_TRUE(neu.geprueft());
+        Charge c = volle_charge("2026-001");
+        ASSERT_TRUE(neu.speichern(c));
+    }
+    for (const bool gefragt : {true, false}) {
+        Chargenbuch buch(ordner.pfad());
+        EXPECT_FALSE(buch.geprueft());
+        EXPECT_TRUE(buch.schreibbar());
+        const auto erste = buch.seite(std::nullopt, 100);
+        ASSERT_TRUE(erste.has_value());
+        EXPECT_EQ(erste->size(), gefragt ? 1u : 2u);
+        if (gefragt) {
+            EXPECT_TRUE(buch.pruefungAbschliessen());
+            EXPECT_TRUE(buch.geprueft());
+        }
+        Charge c = volle_charge(gefragt ? "2026-002" : "2026-003");
+        ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+        EXPECT_TRUE(buch.geprueft());
+        EXPECT_EQ(buch.liste()->size(), gefragt ? 2u : 3u);
+    }
 }
 
 // A foreign WAL file with changes not yet checkpointed: the main file keeps its bytes, and the

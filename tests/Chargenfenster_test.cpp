@@ -1042,8 +1042,9 @@ TEST_F(ImChargenfenster, StandIstEineStatuszeile) {
 // ---- a journal that cannot be written ----------------------------------------------------
 
 struct DateiFall {
+    enum Art { schreibgeschuetzt, kein_chargenbuch, zerstoerte_seite };
     const char* name;
-    bool beschaedigt; // else read-only
+    Art art;
     const char* meldungsteil;
 };
 
@@ -1055,7 +1056,7 @@ class UnbrauchbaresBuch : public ImChargenfenster, public testing::WithParamInte
 
 TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     const fs::path datei = t.pfad(Chargenbuch::dateiname);
-    if (GetParam().beschaedigt) {
+    if (GetParam().art == DateiFall::kein_chargenbuch) {
         datei_schreiben(datei, "keine Datenbank\n");
     } else {
         {
@@ -1065,7 +1066,16 @@ TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
             c.datum = "2026-12-01";
             ASSERT_TRUE(buch.speichern(c));
         }
-        schreibschutz(datei);
+        if (GetParam().art == DateiFall::schreibgeschuetzt) {
+            schreibschutz(datei);
+        } else {
+            // The journal's header and tables are whole, its second page is not: only the
+            // check of every page, once the window is drawn, finds it.
+            std::string b = datei_bytes(datei);
+            ASSERT_GT(b.size(), 3 * 4096u);
+            std::fill(b.begin() + 4096, b.begin() + 2 * 4096, '\xa5');
+            datei_schreiben(datei, b);
+        }
     }
     const std::string bytes = datei_bytes(datei);
     oeffnen();
@@ -1073,7 +1083,7 @@ TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_NE(meldungen()[0].indexOf(QString::fromUtf8(GetParam().meldungsteil)), -1)
         << meldungen()[0].toStdString();
-    EXPECT_EQ(zeilen(), GetParam().beschaedigt ? 0 : 1);
+    EXPECT_EQ(zeilen(), GetParam().art == DateiFall::schreibgeschuetzt ? 1 : 0);
     EXPECT_EQ(
         anzeige("status"),
         QStringLiteral("Neue Charge, noch nicht gespeichert (Chargenbuch nicht beschreibbar)"));
@@ -1089,10 +1099,13 @@ TEST_P(UnbrauchbaresBuch, WirdGemeldetUndBleibtUnberuehrt) {
     EXPECT_EQ(datei_bytes(datei), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, UnbrauchbaresBuch,
-                         testing::Values(DateiFall{"schreibgeschuetzt", false, "schreibgeschützt"},
-                                         DateiFall{"beschaedigt", true, "unverändert"}),
-                         Zeilenname());
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, UnbrauchbaresBuch,
+    testing::Values(DateiFall{"schreibgeschuetzt", DateiFall::schreibgeschuetzt,
+                              "schreibgeschützt"},
+                    DateiFall{"beschaedigt", DateiFall::kein_chargenbuch, "unverändert"},
+                    DateiFall{"zerstoerte_Seite", DateiFall::zerstoerte_seite, "beschädigt"}),
+    Zeilenname());
 
 // Another program writes in the journal while the window opens: the window does not wait for
 // it, lists the stored batches without a word, says why a save fails meanwhile, and saves the

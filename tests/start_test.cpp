@@ -234,6 +234,10 @@ TEST_F(Hauptfenster, SteuerelementeUndMenues) {
 struct Kuerzel {
     char taste;
     const char* fenster;
+    // Where the window opens, in twips: at the main window's place (128, 136), unless the
+    // test's screen (800 x 800) forces it to move.
+    int oben = 2040;
+    int links = 1920;
 };
 
 class Tastenkuerzel : public Hauptfenster, public testing::WithParamInterface<Kuerzel> {};
@@ -244,8 +248,8 @@ TEST_P(Tastenkuerzel, TasteInText1OeffnetDasFensterSeinesKnopfs) {
     Kindfenster* kind = fenster(GetParam().fenster);
     ASSERT_TRUE(kind) << GetParam().fenster;
     EXPECT_FALSE(haupt->isVisible());
-    EXPECT_EQ(kind->oben(), 2040);
-    EXPECT_EQ(kind->links(), 1920);
+    EXPECT_EQ(kind->oben(), GetParam().oben);
+    EXPECT_EQ(kind->links(), GetParam().links);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Tastenkuerzel,
@@ -254,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Tastenkuerzel,
                                          Kuerzel{'1', "erste_umest"}, Kuerzel{'2', "zweite_umest"},
                                          Kuerzel{'g', "glycerin_berechnung"},
                                          Kuerzel{'p', "geschwindigkeit"},
-                                         Kuerzel{'v', "verlauf_fenster"}));
+                                         // 784 x 680 with room for a frame of 16 x 48
+                                         // fits only from (0, 72).
+                                         Kuerzel{'v', "verlauf_fenster", 1080, 0}));
 
 // Return and the keypad's Enter press the button that has the focus.
 class KnopfMitTaste : public Hauptfenster,
@@ -409,7 +415,12 @@ TEST_P(Verlaufswege, OeffnenAnDerStelleDesHauptfenstersUndVolleRueckkehr) {
     ASSERT_TRUE(kind);
     EXPECT_EQ(kind->windowTitle(), QStringLiteral("Verlauf"));
     EXPECT_FALSE(haupt->isVisible());
-    EXPECT_EQ(kind->pos(), QPoint(250, 150));
+    // The test's screen (800 x 800) holds the window, 784 x 680 with room for a frame of 16 x
+    // 48, only from its left edge and at most 72 pixels down: it moves there from the main
+    // window's place, as far as it must. (Where it fits it keeps that place: the test below,
+    // and the end-to-end test fensterplatz.sh.)
+    EXPECT_EQ(kind->pos(), QPoint(0, 72));
+    EXPECT_EQ(kind->size(), QSize(784, 680));
     EXPECT_EQ(u.speicher.oben, "2250");
     EXPECT_EQ(u.speicher.links, "3750");
 
@@ -426,6 +437,18 @@ TEST_P(Verlaufswege, OeffnenAnDerStelleDesHauptfenstersUndVolleRueckkehr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, Verlaufswege, testing::ValuesIn(verlaufswege), Zeilenname());
+
+// Where the history window fits on the screen it takes the main window's place exactly.
+TEST_F(Hauptfenster, VerlaufOeffnetAnDerStelleDesHauptfenstersWoErPasst) {
+    starten();
+    haupt->move(0, 50);
+    QTest::keyClick(text1, 'v');
+    Kindfenster* kind = fenster("verlauf_fenster");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->pos(), QPoint(0, 50));
+    EXPECT_EQ(kind->oben(), 750);
+    EXPECT_EQ(kind->links(), 0);
+}
 
 // Every child window, opened by its key or its menu entry.
 struct Kindoeffnung {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The batch window lies wholly on a small screen: opened from a main window where it fits, it
-# takes the main window's place; opened from a main window in the middle of the screen, it
-# moves only as far as it must and is no larger than the screen (the batch scrolls). By default
+# The batch window and the history window lie wholly on a small screen: opened from a main
+# window where they fit, they take the main window's place; opened from a main window in the
+# middle of the screen, they move only as far as they must and are no larger than the screen
+# (the batch scrolls, the history's table and chart share less room). By default
 # on 1366 x 768; FENSTERPLATZ_SCHIRM and FENSTERPLATZ_SKALIERUNG (QT_SCALE_FACTOR) for others.
 #   fensterplatz.sh PROGRAM [WINDOW_MANAGER|ohne]
 schirm=${FENSTERPLATZ_SCHIRM:-1366x768}
@@ -30,34 +31,38 @@ aussenmass() {
         "$((BASH_REMATCH[3] + links + rechts)) $((BASH_REMATCH[4] + oben + unten))"
 }
 
-# Opens the batch window from a main window at top $1, left $2 (twips), checks that it lies
-# wholly on the screen and prints its frame's corner; leaves it and ends the program.
-chargen_oeffnen() {
+# Opens the window titled $1 by key $2 from a main window at top $3, left $4 (twips), checks
+# that it lies wholly on the screen and prints its frame's corner; leaves it and ends the
+# program.
+fenster_oeffnen() {
     printf '[Setup]\r\nglycerindichte=1260\r\ngesamtmasse=40000\r\n[Fenster]\r\ntop=%s\r\nleft=%s\r\n' \
-        "$1" "$2" >"$ordner/system.ini"
+        "$3" "$4" >"$ordner/system.ini"
     programm_starten
-    xdotool key c
-    local chargen x y w h
-    chargen=$(fokus_fenster_warten Chargen)
+    xdotool key "$2"
+    local kind x y w h
+    kind=$(fokus_fenster_warten "$1")
     # Once framed the window is measured again; it may move once more.
     ruhen 1
-    read -r x y w h <<<"$(aussenmass "$chargen")"
+    read -r x y w h <<<"$(aussenmass "$kind")"
     if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$breite" ] || [ $((y + h)) -gt "$hoehe" ]; then
-        fehler "the batch window ($w x $h at $x, $y) does not lie on the screen ($schirm)"
+        fehler "the window $1 ($w x $h at $x, $y) does not lie on the screen ($schirm)"
     fi
     xdotool key Escape
-    verschwinden_warten "$chargen"
+    verschwinden_warten "$kind"
     fokus_warten "$hauptfenster"
     xdotool key b
     ende_warten
     echo "$x $y"
 }
 
-# At the left edge there is room for the window's width: it keeps the main window's left.
-ecke=$(chargen_oeffnen 0 1500)
-[ "${ecke%% *}" -eq $((100 * skalierung)) ] || [ "$((breite / skalierung))" -lt 1300 ] ||
-    fehler "the batch window left the main window's place: at $ecke"
-# In the middle it would cross the screen's right and lower edge: it moves in.
-ecke=$(chargen_oeffnen 4500 9000)
-[ "${ecke%% *}" -lt $((600 * skalierung)) ] || fehler "the batch window did not move: at $ecke"
-echo "ok${fenstermanager:+ ($fenstermanager)}: the batch window lies wholly on $schirm at scale $skalierung"
+for fenster in Chargen:c Verlauf:v; do
+    titel=${fenster%:*} taste=${fenster#*:}
+    # At the left edge there is room for the window's width: it keeps the main window's left.
+    ecke=$(fenster_oeffnen "$titel" "$taste" 0 1500)
+    [ "${ecke%% *}" -eq $((100 * skalierung)) ] || [ "$((breite / skalierung))" -lt 1300 ] ||
+        fehler "the window $titel left the main window's place: at $ecke"
+    # In the middle it would cross the screen's right and lower edge: it moves in.
+    ecke=$(fenster_oeffnen "$titel" "$taste" 4500 9000)
+    [ "${ecke%% *}" -lt $((600 * skalierung)) ] || fehler "the window $titel did not move: at $ecke"
+done
+echo "ok${fenstermanager:+ ($fenstermanager)}: the batch and the history window lie wholly on $schirm at scale $skalierung"
