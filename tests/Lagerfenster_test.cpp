@@ -380,11 +380,25 @@ TEST_F(ImLager, LieferantenSortierbarUndMarkiert) {
     EXPECT_TRUE(liste->topLevelItem(0)->font(0).bold());
     EXPECT_FALSE(liste->topLevelItem(1)->font(0).bold());
 
-    // By the mean, as a click on its caption sorts, both ways.
-    liste->sortByColumn(2, Qt::AscendingOrder);
-    EXPECT_TRUE(zeilen(d)[0].startsWith(QString::fromUtf8("Ölmühle Weber")));
-    liste->sortByColumn(2, Qt::DescendingOrder);
-    EXPECT_TRUE(zeilen(d)[0].startsWith(QStringLiteral("Frittenfett Kurz")));
+    // A click on the caption of the mean sorts by it, a second click the other way round:
+    // 6,77 % and 2,54 % change places each time.
+    auto klick = [liste](int spalte) {
+        QHeaderView* kopf = liste->header();
+        const QPoint mitte(kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) / 2,
+                           kopf->height() / 2);
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
+    };
+    klick(2);
+    EXPECT_EQ(liste->sortColumn(), 2);
+    const QString zuerst = zeilen(d)[0];
+    const Qt::SortOrder richtung = liste->header()->sortIndicatorOrder();
+    EXPECT_TRUE(zuerst.startsWith(richtung == Qt::AscendingOrder
+                                      ? QString::fromUtf8("Ölmühle Weber")
+                                      : QStringLiteral("Frittenfett Kurz")))
+        << zuerst.toStdString();
+    klick(2);
+    EXPECT_NE(liste->header()->sortIndicatorOrder(), richtung);
+    EXPECT_NE(zeilen(d)[0], zuerst);
     // By the first day as days: 15.12.2025 before 01.02.2026, which their texts would turn
     // round.
     liste->sortByColumn(5, Qt::AscendingOrder);
