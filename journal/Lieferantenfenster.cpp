@@ -80,7 +80,7 @@ Lieferantenfenster::Lieferantenfenster(Umgebung& umgebung, Chargenbuch& buch, QW
 
     fuellen();
     m_liste->sortByColumn(spalte_quelle, Qt::AscendingOrder);
-    resize(sizeHint().expandedTo(QSize(760, 400)));
+    resize(sizeHint().expandedTo(QSize(880, 400)));
     m_liste->setFocus(Qt::OtherFocusReason);
 }
 

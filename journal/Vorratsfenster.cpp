@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -42,9 +43,9 @@ Vorratsfenster::Vorratsfenster(Umgebung& umgebung, Chargenbuch& buch, QWidget* e
     auto* spalten = new QVBoxLayout(this);
     QLabel* vorrat_titel = beschriftung(
         QStringLiteral("vorrat_text"),
-        QStringLiteral("&Bestand (Lieferungen weniger dem Verbrauch der gespeicherten Chargen); "
-                       "übliche Charge: Median der letzten %1 Chargen, die den Stoff verbraucht "
-                       "haben:")
+        QStringLiteral("&Bestand (Lieferungen abzüglich des Verbrauchs der gespeicherten "
+                       "Chargen); übliche Charge: Median der letzten %1 Chargen, die den Stoff "
+                       "verbraucht haben:")
             .arg(uebliche_chargen),
         this);
     vorrat_titel->setWordWrap(true);
@@ -183,6 +184,10 @@ void Vorratsfenster::auffrischen() {
         for (int sp = v_bestand; sp <= v_ueblich; ++sp)
             z->setTextAlignment(sp, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // As high as its three lines, so the deliveries get the room.
+    m_vorrat->setFixedHeight(m_vorrat->header()->sizeHint().height() +
+                             static_cast<int>(stoffanzahl) * m_vorrat->sizeHintForRow(0) +
+                             2 * m_vorrat->frameWidth() + 2);
     QStringList warnungen;
     for (const std::string& w : vorratswarnungen(v, ueblich))
         warnungen << text_aus(w);
