@@ -180,6 +180,39 @@ TEST(Chargen, AbgelassenVerbrauchtUndTitriert) {
     EXPECT_TRUE((*proben)[1].ffa.empty());
 }
 
+// While another program writes in the journal, an entry is refused with the reason and nothing
+// of it is stored; once the other program is done, the same entry goes in.
+TEST(Besetzt, NichtsHalbGespeichert) {
+    using namespace std::chrono_literals;
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    Lagerbuch lager(buch);
+    ASSERT_TRUE(lager.abholungHinzufuegen({"2026-12-01", 100, ""})) << text(lager.fehler());
+
+    const QString name = QStringLiteral("lagerbuch-test-anderes");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QString::fromStdString((ordner / Chargenbuch::dateiname).string()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery anderes(db);
+        ASSERT_TRUE(anderes.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        const Lieferung lieferung{"2026-12-02", Stoff::methanol, 200, "Chemiehandel Ost"};
+        EXPECT_FALSE(lager.lieferungHinzufuegen(lieferung).has_value());
+        EXPECT_EQ(text(lager.fehler()),
+                  "Die Lieferung wurde nicht gespeichert. Die Datei wird gerade von einem anderen "
+                  "Programm benutzt. Bitte versuchen Sie es gleich noch einmal.");
+        EXPECT_FALSE(lager.abholungLoeschen(lager.abholungen()->front().id));
+        EXPECT_EQ(lager.abholungen()->size(), 1u);
+
+        ASSERT_TRUE(anderes.exec(QStringLiteral("ROLLBACK")));
+        EXPECT_TRUE(lager.lieferungHinzufuegen(lieferung).has_value()) << text(lager.fehler());
+        EXPECT_EQ(lager.lieferungen()->size(), 1u);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 // A journal of the previous schema that cannot be brought up to date: its batches are read,
 // the pick-ups and deliveries are empty, and adding says why it is refused.
 TEST(AltesBuch, ZeigtLeereListenUndNimmtNichtsAuf) {
