@@ -23,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,26 @@ protected:
         }
     }
 };
+
+// Alt+G opens the batch window's "Lager" menu, and its letters open the dialogs.
+TEST_F(ImLager, MenueMitDerTastatur) {
+    Fensterprobe::oeffnen<Chargenfenster>();
+    ASSERT_TRUE(aktiv);
+    auto* menue = fenster->findChild<QMenu*>(QStringLiteral("lagermenue"));
+    ASSERT_NE(menue, nullptr);
+    // The menu runs its own event loop while it is open: the letter is typed from a timer.
+    QTimer waehlen;
+    QObject::connect(&waehlen, &QTimer::timeout, [&] {
+        if (menue->isVisible()) {
+            waehlen.stop();
+            QTest::keyClick(menue, Qt::Key_V);
+        }
+    });
+    waehlen.start(10);
+    QTest::keyClick(fenster->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fenster->findChild<Vorratsfenster*>() != nullptr; }, 3000));
+}
 
 // ---- glycerin pick-ups -------------------------------------------------------------------
 
