@@ -9,6 +9,20 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace {
+
+// The day of an entry. Tab leaves it for the next field, as it leaves every other field;
+// day, month and year are chosen with the cursor keys, the mouse or the calendar.
+class Tagesfeld : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool weiter) override { return QWidget::focusNextPrevChild(weiter); }
+};
+
+} // namespace
+
 Lagerdialog::Lagerdialog(const QString& name, const QString& titel, Umgebung& umgebung,
                          Chargenbuch& buch, QWidget* eltern)
     : QDialog(eltern)
@@ -57,7 +71,7 @@ QTreeWidget* Lagerdialog::liste(const QString& name, const QString& vorlesename,
 }
 
 QDateEdit* Lagerdialog::datumsfeld(const QString& name) {
-    auto* feld = new QDateEdit(heute(), this);
+    auto* feld = new Tagesfeld(heute(), this);
     feld->setObjectName(name);
     feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     feld->setCalendarPopup(true);

@@ -162,6 +162,15 @@ TEST_F(ImLager, AbholungPerTastaturBestandUndWarnung) {
     EXPECT_FALSE(d->findChild<QLabel*>(QStringLiteral("warnung"))->isVisible());
     EXPECT_EQ(d->findChild<QDateEdit*>(QStringLiteral("datum"))->date(), QDate(2026, 12, 6));
 
+    // Tab leaves the date for the mass, Shift+Tab goes back, as in every field.
+    auto* datum = d->findChild<QDateEdit*>(QStringLiteral("datum"));
+    datum->setFocus();
+    QTest::keyClick(datum, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->findChild<QLineEdit*>(QStringLiteral("masse")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), datum);
+    QTest::keyClick(datum, Qt::Key_Tab);
+
     // The focus is in the mass: typed, Enter adds. 100 kg are 79,37 -> 79 l; 18,4 kg left are
     // 14,6 -> 15 l.
     ASSERT_EQ(QApplication::focusWidget(), d->findChild<QLineEdit*>(QStringLiteral("masse")));
