@@ -435,6 +435,35 @@ TEST_F(ImLager, LieferantenSortierbarUndMarkiert) {
     EXPECT_TRUE(zeilen(d)[0].startsWith(QString::fromUtf8("Ölmühle Weber")));
 }
 
+// Under a dark desktop colour scheme every dialog keeps black text on its grey, and its warning
+// its dark red.
+TEST_F(ImLager, LesbarUnterDunklemSchema) {
+    DunklesSchema dunkel;
+    t.speicher.glycerindichte = Speicher::unbelegt;
+    auto* abholungen = dialogOeffnen<Abholungsfenster>(0);
+    ASSERT_NE(abholungen, nullptr);
+    tippen(QStringLiteral("10"));
+    ASSERT_TRUE(abholungen->findChild<QLabel*>(QStringLiteral("warnung"))->isVisible());
+    lesbarkeitPruefen(*abholungen);
+    // Each closed and gone before the next opens.
+    auto schliessen = [](QDialog* dialog) {
+        QPointer<QDialog> weg(dialog);
+        dialog->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return weg.isNull(); }));
+    };
+    schliessen(abholungen);
+    auto* menue = fenster->findChild<QMenu*>(QStringLiteral("lagermenue"));
+    menue->actions().at(1)->trigger();
+    auto* vorrat = fenster->findChild<Vorratsfenster*>();
+    ASSERT_NE(vorrat, nullptr);
+    lesbarkeitPruefen(*vorrat);
+    schliessen(vorrat);
+    menue->actions().at(2)->trigger();
+    auto* lieferanten = fenster->findChild<Lieferantenfenster*>();
+    ASSERT_NE(lieferanten, nullptr);
+    lesbarkeitPruefen(*lieferanten);
+}
+
 // ---- an old journal ----------------------------------------------------------------------
 
 TEST_F(ImLager, AltesBuchZeigtLeereListeUndSagtWarum) {
