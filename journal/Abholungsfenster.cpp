@@ -186,7 +186,12 @@ void Abholungsfenster::auffrischen() {
                            .arg(zahl_text(b.bestand_kg), liter, zahl_text(b.abgelassen_kg),
                                 zahl_text(b.abgeholt_kg)));
     m_bestand->setAccessibleName(m_bestand->text());
-    warnen(m_warnung, b.unter_null ? text_aus(bestandswarnung(b)) : QString());
+    QStringList warnungen;
+    if (b.unter_null)
+        warnungen << text_aus(bestandswarnung(b));
+    if (const std::optional<QString> alt = lager().nichtEintragbar())
+        warnungen << *alt;
+    warnen(m_warnung, warnungen.join(QLatin1Char('\n')));
 }
 
 void Abholungsfenster::hinzufuegen() {

@@ -46,14 +46,20 @@ bool Lagerbuch::hatLagertabellen() const {
     return m_buch.version() >= lager_ab;
 }
 
-std::optional<QString> Lagerbuch::zuAlt(const QString& was) const {
+std::optional<QString> Lagerbuch::nichtEintragbar() const {
     if (!m_buch.offen() || hatLagertabellen() || m_buch.schreibbar())
         return std::nullopt;
-    return QStringLiteral("%1 Das Chargenbuch '%2' stammt von einer älteren Version dieses "
-                          "Programms und ist schreibgeschützt, so dass es nicht auf den neuen "
-                          "Stand gebracht werden kann. Glycerinabholungen und Lieferungen lassen "
-                          "sich eintragen, sobald die Datei beschrieben werden darf.")
-        .arg(was, pfadtext(m_buch.datei()));
+    return QStringLiteral("Das Chargenbuch '%1' stammt von einer älteren Version dieses Programms "
+                          "und ist schreibgeschützt, so dass es nicht auf den neuen Stand gebracht "
+                          "werden kann. Glycerinabholungen und Lieferungen lassen sich eintragen, "
+                          "sobald die Datei beschrieben werden darf.")
+        .arg(pfadtext(m_buch.datei()));
+}
+
+std::optional<QString> Lagerbuch::zuAlt(const QString& was) const {
+    if (const std::optional<QString> grund = nichtEintragbar())
+        return QStringLiteral("%1 %2").arg(was, *grund);
+    return std::nullopt;
 }
 
 // ---- pick-ups ----------------------------------------------------------------------------

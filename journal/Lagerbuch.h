@@ -56,6 +56,10 @@ public:
     // Each batch's oil source, day and FFA results, for the supplier view.
     std::optional<std::vector<Oelprobe>> oelproben();
 
+    // Why pick-ups and deliveries cannot be entered in this journal: an older one that cannot be
+    // brought up to date. Nothing when they can (or the journal is not open: adding says why).
+    std::optional<QString> nichtEintragbar() const;
+
     // The message of the last operation that failed.
     const QString& fehler() const { return m_fehler; }
 

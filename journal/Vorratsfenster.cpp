@@ -191,6 +191,8 @@ void Vorratsfenster::auffrischen() {
     QStringList warnungen;
     for (const std::string& w : vorratswarnungen(v, ueblich))
         warnungen << text_aus(w);
+    if (const std::optional<QString> alt = lager().nichtEintragbar())
+        warnungen << *alt;
     warnen(m_warnung, warnungen.join(QLatin1Char('\n')));
 }
 

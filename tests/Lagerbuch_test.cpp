@@ -237,6 +237,8 @@ TEST(AltesBuch, ZeigtLeereListenUndNimmtNichtsAuf) {
     EXPECT_TRUE(lieferungen->empty());
     EXPECT_EQ(lager.verbraeuche()->size(), 2u);
     EXPECT_EQ(lager.oelproben()->size(), 2u);
+    ASSERT_TRUE(lager.nichtEintragbar().has_value());
+    EXPECT_NE(text(*lager.nichtEintragbar()).find("älteren Version"), std::string::npos);
 
     EXPECT_FALSE(lager.abholungHinzufuegen({"2026-12-01", 100, ""}).has_value());
     const std::string meldung = text(lager.fehler());
@@ -263,6 +265,8 @@ TEST(Schreibgeschuetzt, NimmtNichtsAuf) {
     Chargenbuch buch(ordner.pfad());
     Lagerbuch lager(buch);
     EXPECT_EQ(lager.abholungen()->size(), 1u);
+    // Current, so nothing to say in advance: the journal itself refuses the write.
+    EXPECT_FALSE(lager.nichtEintragbar().has_value());
     EXPECT_FALSE(lager.abholungHinzufuegen({"2026-12-02", 50, ""}).has_value());
     EXPECT_EQ(text(lager.fehler()).rfind("Die Abholung wurde nicht gespeichert.", 0), 0u);
     EXPECT_NE(text(lager.fehler()).find("schreibgeschützt"), std::string::npos)

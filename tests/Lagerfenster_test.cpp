@@ -487,6 +487,9 @@ TEST_F(ImLager, AltesBuchZeigtLeereListeUndSagtWarum) {
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(zeilen(d).empty());
     EXPECT_TRUE(text(d, "bestand").startsWith(QStringLiteral("Glycerin vor Ort: 118,4 kg")));
+    // Said at once, before anything is typed.
+    EXPECT_TRUE(text(d, "warnung").contains(QString::fromUtf8("älteren Version dieses Programms")))
+        << text(d, "warnung").toStdString();
     t.dialoge.aufrufe.clear();
     tippen(QStringLiteral("100"));
     const std::vector<QString> m = meldungen();
