@@ -11,6 +11,7 @@
 #include "journal/Chargenfenster.h"
 #include "journal/Chargenliste.h"
 #include "journal/Chargenmodell.h"
+#include "journal/Lagerbuch.h"
 #include "settings/ablage.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/beispielcharge.h"
@@ -436,6 +437,41 @@ void Oelquellen(benchmark::State& state) {
         benchmark::DoNotOptimize(buch.oelquellen());
 }
 BENCHMARK(Oelquellen)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// What the stock's dialogs read of every batch, one query each: its use ("Vorrat"), its
+// glycerin ("Glycerinabholungen"), its FFA results with the supplier statistics made from them
+// ("Lieferanten").
+void LagerVerbrauch(benchmark::State& state) {
+    const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    Chargenbuch buch(gross.ordner());
+    Lagerbuch lager(buch);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lager.verbraeuche());
+}
+BENCHMARK(LagerVerbrauch)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void LagerGlycerin(benchmark::State& state) {
+    const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    Chargenbuch buch(gross.ordner());
+    Lagerbuch lager(buch);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lager.abgelassen());
+}
+BENCHMARK(LagerGlycerin)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void Lieferanten(benchmark::State& state) {
+    const Grosses_chargenbuch& gross = Grosses_chargenbuch::mit(static_cast<int>(state.range(0)));
+    Chargenbuch buch(gross.ordner());
+    Lagerbuch lager(buch);
+    for (auto _ : state) {
+        const std::optional<std::vector<Oelprobe>> proben = lager.oelproben();
+        if (!proben)
+            state.SkipWithError("nicht gelesen");
+        else
+            benchmark::DoNotOptimize(lieferanten_auswerten(*proben));
+    }
+}
+BENCHMARK(Lieferanten)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The query plans of the store's list, oil-source and number queries on the journal of 10,000
 // batches, one line each: "name: step; step; ...".

@@ -3,10 +3,13 @@
 #include "calc/protokoll.h"
 #include "calc/titration.h"
 #include "calc/verlauf.h"
+#include "journal/Abholungsfenster.h"
 #include "journal/Chargenformular.h"
 #include "journal/Chargenliste.h"
+#include "journal/Lieferantenfenster.h"
 #include "journal/Logauswahl.h"
 #include "journal/Statuszeile.h"
+#include "journal/Vorratsfenster.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
 #include "pfade/pfadtext.h"
@@ -17,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,6 +131,7 @@ QWidget* Chargenfenster::knoepfeBauen() {
     m_loeschen->setToolTip(QStringLiteral("Die gespeicherte Charge aus dem Chargenbuch löschen"));
     for (QPushButton* k : {m_neu, m_speichern, m_loeschen, m_drucken, m_pdf})
         reihe->addWidget(k);
+    reihe->addWidget(lagerKnopf(leiste));
     reihe->addStretch(1);
     reihe->addWidget(m_zurueck);
     spalte->addLayout(reihe);
@@ -157,6 +162,28 @@ void Chargenfenster::anordnen(QWidget* knoepfe) {
           << m_liste->suchfeld() << m_liste->tabelle();
     for (int i = 1; i < folge.size(); ++i)
         setTabOrder(folge[i - 1], folge[i]);
+    setTabOrder(m_pdf, m_lager);
+}
+
+// The stock beside the batches: each dialog opened over the window, which waits for it.
+QPushButton* Chargenfenster::lagerKnopf(QWidget* leiste) {
+    m_lager = knopf(QStringLiteral("lager"), QStringLiteral("La&ger"), leiste);
+    m_lager->setToolTip(QStringLiteral("Glycerinabholungen, Vorrat und Lieferanten"));
+    auto* menue = new QMenu(m_lager);
+    menue->setObjectName(QStringLiteral("lagermenue"));
+    auto oeffnen = [this](QDialog* dialog) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    };
+    menue->addAction(QStringLiteral("&Glycerinabholungen …"), this,
+                     [this, oeffnen] { oeffnen(new Abholungsfenster(umgebung(), *m_buch, this)); });
+    menue->addAction(QStringLiteral("&Vorrat …"), this,
+                     [this, oeffnen] { oeffnen(new Vorratsfenster(umgebung(), *m_buch, this)); });
+    menue->addAction(QStringLiteral("&Lieferanten …"), this, [this, oeffnen] {
+        oeffnen(new Lieferantenfenster(umgebung(), *m_buch, this));
+    });
+    m_lager->setMenu(menue);
+    return m_lager;
 }
 
 void Chargenfenster::verbinden() {

@@ -28,7 +28,8 @@ class Statuszeile;
 // "Charge löschen" takes a batch out of the journal after a question that names it. Opened from
 // the main window like a calculation window, left by "Zurück", Escape or the frame; a batch
 // with unsaved changes is not dropped without asking. Ctrl+N, Ctrl+S, Ctrl+P and Ctrl+F start a
-// batch, save, print and go to the search.
+// batch, save, print and go to the search. "Lager" opens the glycerin pick-ups, the stock of the
+// materials and the supplier view over the window.
 //
 // The window takes the main window's place and moves from it only as far as it must to lie
 // wholly on the screen's free area; it is no larger than that area (the batch scrolls).
@@ -61,6 +62,7 @@ protected:
 
 private:
     QWidget* knoepfeBauen();
+    QPushButton* lagerKnopf(QWidget* leiste);
     void anordnen(QWidget* knoepfe);
     void verbinden();
     void tastenBelegen();
@@ -123,5 +125,6 @@ private:
     QPushButton* m_drucken;
     QPushButton* m_pdf;
     QPushButton* m_zurueck;
+    QPushButton* m_lager;
     QPointer<Logauswahl> m_logauswahl;
 };

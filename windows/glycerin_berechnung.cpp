@@ -6,6 +6,7 @@
 #include "windows/Eingabefolge.h"
 #include "windows/Ergebnisfeld.h"
 #include "windows/Formular.h"
+#include "windows/verladung.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -96,8 +97,11 @@ void glycerin_berechnung::pruefenUndBerechnen() {
         return;
     }
 
-    if (!ergebnisseZeigen({{m_zuladung, glycerin_berechnen(leermasse, gesamtmasse, dichte)}}))
+    const double liter = glycerin_berechnen(leermasse, gesamtmasse, dichte);
+    if (!ergebnisseZeigen({{m_zuladung, liter}}))
         return;
+    // A pick-up entered today in the batch journal may take this load.
+    verladung_merken({umgebung().uhr.datum(), liter});
     m_leermasse->setGrau(true);
     m_zurueck->setFocus(Qt::OtherFocusReason);
 }
