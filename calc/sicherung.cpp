@@ -187,7 +187,8 @@ std::optional<fs::path> sicherungsordner_anlegen(const fs::path& ordner, const s
 bool datei_kopieren(const fs::path& von, const fs::path& nach) {
     Dateisystem& dateien = dateisystem();
     OffeneDatei quelle(dateien);
-    if (quelle.oeffnen(von, false) != Dateisystem::Oeffnung::offen)
+    if (dateien.art(nach) != Dateisystem::Art::fehlt ||
+        quelle.oeffnen(von, false) != Dateisystem::Oeffnung::offen)
         return false;
     const std::optional<std::uint64_t> groesse = dateien.groesse(quelle.griff());
     if (!groesse)

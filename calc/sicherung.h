@@ -66,8 +66,8 @@ std::vector<std::string> logs_sichern(const std::filesystem::path& daten,
 std::vector<std::string> logs_zuruecklegen(const std::filesystem::path& quelle,
                                            const std::filesystem::path& daten);
 
-// Copies the file von to nach (which must not exist yet), atomically: nach is there whole or
-// not at all.
+// Copies the file von to nach, atomically: nach is there whole or not at all. False when
+// something stands at nach already (it stays as it is).
 bool datei_kopieren(const std::filesystem::path& von, const std::filesystem::path& nach);
 
 // Removes the oldest backups in the folder so that the newest behalten finished ones stay, and

@@ -1081,6 +1081,13 @@ bool Chargenbuch::aendern(const Schritt& schritt, const QString& was) {
     return true;
 }
 
+bool Chargenbuch::geschlossen(const std::function<bool()>& tun) {
+    schliessen();
+    const bool ergebnis = tun();
+    oeffnenVersuchen(m_wartezeit);
+    return ergebnis;
+}
+
 bool Chargenbuch::lesen(const Schritt& schritt, const QString& was) {
     m_fehler.clear();
     if (!bereit()) {

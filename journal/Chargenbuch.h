@@ -157,6 +157,9 @@ public:
     // writable, outside any transaction, with the journal as it is before the change: where
     // the window makes its daily backup. A failure there is the caller's, the change goes on.
     void vorAenderung(std::function<void()> tun) { m_vor_aenderung = std::move(tun); }
+    // Closes the file, runs tun while this program has it no longer open (to put another file
+    // in its place), and opens the file afresh as at construction. tun's answer.
+    bool geschlossen(const std::function<bool()>& tun);
 
     // The queries of liste(), seite(), oelquellen() and naechsteNummer() with sample values
     // bound, for

@@ -4,6 +4,7 @@
 #include "journal/Chargenanzeige.h"
 #include "journal/Chargenblattausgabe.h"
 #include "journal/Chargenbuch.h"
+#include "journal/Sicherung.h"
 #include "windows/Kindfenster.h"
 
 #include <QPointer>
@@ -51,6 +52,10 @@ public slots:
     void drucken();
     void alsPdfSpeichern();
     void suchen();
+    // Backups: one now, the restore of one chosen from the list, the folder they go to.
+    void jetztSichern();
+    void sicherungWiederherstellen();
+    void sicherungsordnerWaehlen();
 
 protected:
     // Every way back asks first about unsaved changes.
@@ -99,6 +104,12 @@ private:
 
     QDate heute() const;
 
+    // The day's backup, before the first change of the day; a failure is said, the change goes
+    // on.
+    void taeglichSichern();
+    // Restores the backup of that folder name after the questions.
+    void wiederherstellen(const std::string& name);
+
     // For the sheet.
     bool druckerWaehlen(QPrinter& drucker) override;
     std::optional<QString> dateiWaehlen(const QString& titel, const QString& vorschlag,
@@ -106,6 +117,7 @@ private:
     void fehlerMelden(const QString& text) override;
 
     std::unique_ptr<Chargenbuch> m_buch;
+    Sicherung m_sicherung;
     Chargenanzeige m_anzeige;
     Chargenblattausgabe m_ausgabe;
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
@@ -123,6 +135,8 @@ private:
     QPushButton* m_loeschen;
     QPushButton* m_drucken;
     QPushButton* m_pdf;
+    QPushButton* m_mehr; // backups and export, as a menu
     QPushButton* m_zurueck;
     QPointer<Logauswahl> m_logauswahl;
+    QPointer<QDialog> m_sicherungsdialog;
 };

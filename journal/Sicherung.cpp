@@ -89,7 +89,7 @@ std::optional<QString> Sicherung::pruefen(const fs::path& datei) {
 }
 
 std::optional<fs::path> Sicherung::anlegen(Chargenbuch& buch, const QString& datum,
-                                           const QString& zeit) {
+                                           const QString& zeit, bool ausduennen) {
     m_fehler.clear();
     const fs::path sicherungen = ordner();
     auto fehlschlag = [&](const QString& grund) -> std::optional<fs::path> {
@@ -127,8 +127,9 @@ std::optional<fs::path> Sicherung::anlegen(Chargenbuch& buch, const QString& dat
         return aufgeben(QStringLiteral("Die Kopie des Chargenbuchs konnte nicht umbenannt "
                                        "werden."));
     const std::vector<std::string> logs = logs_sichern(m_daten, *ziel);
-    sicherungen_ausduennen(sicherungen, sicherungswahl_lesen(m_daten).behalten,
-                           ziel->filename().string());
+    if (ausduennen)
+        sicherungen_ausduennen(sicherungen, sicherungswahl_lesen(m_daten).behalten,
+                               ziel->filename().string());
     if (!logs.empty()) {
         QStringList namen;
         for (const std::string& log : logs)
@@ -141,6 +142,7 @@ std::optional<fs::path> Sicherung::anlegen(Chargenbuch& buch, const QString& dat
 }
 
 bool Sicherung::taeglich(Chargenbuch& buch, const QString& datum, const QString& zeit) {
+    m_fehler.clear();
     if (datum == m_versucht_am)
         return true;
     const std::optional<std::string> tag = sicherungsname(datum.toStdString(), "00:00:00");
@@ -156,8 +158,9 @@ bool Sicherung::taeglich(Chargenbuch& buch, const QString& datum, const QString&
     return anlegen(buch, datum, zeit).has_value();
 }
 
-bool Sicherung::zuruecklegen(const std::string& name, bool logs) {
+bool Sicherung::zuruecklegen(const std::string& name, bool logs, const std::string& stempel) {
     m_fehler.clear();
+    m_beiseite.clear();
     const fs::path quelle = ordner() / name;
     const fs::path journal = m_daten / Chargenbuch::dateiname;
     auto fehlschlag = [&](const QString& grund) {
@@ -177,6 +180,20 @@ bool Sicherung::zuruecklegen(const std::string& name, bool logs) {
                                          "geöffnet. Bitte schließen Sie es und versuchen Sie "
                                          "es noch einmal."));
     const bool vorhanden = dateien.art(journal) == Dateisystem::Art::datei;
+    if (vorhanden) {
+        // The journal as it was stays beside it, whatever the backup holds.
+        for (int n = 1; n < 100 && m_beiseite.empty(); ++n) {
+            const fs::path ziel = m_daten / ("chargen-vorher-" + stempel +
+                                             (n == 1 ? "" : "-" + std::to_string(n)) + ".db");
+            if (dateien.art(ziel) == Dateisystem::Art::fehlt && datei_kopieren(journal, ziel))
+                m_beiseite = ziel;
+            else if (dateien.art(ziel) == Dateisystem::Art::fehlt)
+                break;
+        }
+        if (m_beiseite.empty())
+            return fehlschlag(QStringLiteral("Das jetzige Chargenbuch konnte nicht beiseite "
+                                             "gelegt werden; es bleibt unverändert."));
+    }
     OffeneDatei von(dateien);
     const std::optional<std::uint64_t> groesse =
         von.oeffnen(quelle / gesicherte_datenbank, false) == Dateisystem::Oeffnung::offen

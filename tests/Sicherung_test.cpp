@@ -205,11 +205,16 @@ TEST_F(Sichern, ZuruecklegenBringtDenGesichertenStand) {
     speichern("2026-002");
     datei_schreiben(daten / "ffa.ini", "ffa neu");
 
-    buch.reset();
-    ASSERT_TRUE(sicherung.zuruecklegen("2026-12-13_0712", false))
-        << sicherung.fehler().toStdString();
+    // The journal's own object closes the file for the exchange and opens the copy.
+    ASSERT_TRUE(buch->geschlossen([&] {
+        return sicherung.zuruecklegen("2026-12-13_0712", false, "2026-12-13_0800");
+    })) << sicherung.fehler().toStdString();
     EXPECT_EQ(datei_bytes(daten / "ffa.ini"), "ffa neu");
-    buch = std::make_unique<Chargenbuch>(daten);
+    EXPECT_EQ(sicherung.beiseite(), daten / "chargen-vorher-2026-12-13_0800.db");
+    {
+        Andere vorher(sicherung.beiseite(), QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_EQ(vorher.zahl(QStringLiteral("SELECT count(*) FROM charge")), 2);
+    }
     ASSERT_TRUE(buch->schreibbar()) << buch->zustandsmeldung().toStdString();
     const std::optional<std::vector<Chargenzeile>> zeilen = buch->liste();
     ASSERT_TRUE(zeilen);
@@ -220,8 +225,11 @@ TEST_F(Sichern, ZuruecklegenBringtDenGesichertenStand) {
     speichern("2026-003");
 
     buch.reset();
-    ASSERT_TRUE(sicherung.zuruecklegen("2026-12-13_0712", true));
+    ASSERT_TRUE(sicherung.zuruecklegen("2026-12-13_0712", true, "2026-12-13_0800"));
+    EXPECT_EQ(sicherung.beiseite(), daten / "chargen-vorher-2026-12-13_0800-2.db");
     EXPECT_EQ(datei_bytes(daten / "ffa.ini"), "ffa alt");
+    Chargenbuch wieder(daten);
+    EXPECT_EQ(wieder.liste()->size(), 1u);
 }
 
 TEST_F(Sichern, ZuruecklegenVerweigertEinOffenesChargenbuchUndEineSchlechteKopie) {
@@ -231,7 +239,7 @@ TEST_F(Sichern, ZuruecklegenVerweigertEinOffenesChargenbuchUndEineSchlechteKopie
     const std::string vorher = datei_bytes(daten / "chargen.db");
 
     // Still open in this program (and so in WAL mode with its log beside it).
-    EXPECT_FALSE(sicherung.zuruecklegen("2026-12-13_0712", false));
+    EXPECT_FALSE(sicherung.zuruecklegen("2026-12-13_0712", false, "2026-12-13_0800"));
     EXPECT_TRUE(sicherung.fehler().contains(QStringLiteral("von einem anderen Programm")))
         << sicherung.fehler().toStdString();
     EXPECT_EQ(datei_bytes(daten / "chargen.db"), vorher);
@@ -240,7 +248,7 @@ TEST_F(Sichern, ZuruecklegenVerweigertEinOffenesChargenbuchUndEineSchlechteKopie
     const std::string geschlossen = datei_bytes(daten / "chargen.db");
     datei_schreiben(daten / "Sicherungen/2026-12-13_0712/chargen.db",
                     std::string("SQLite format 3\0", 16) + std::string(4080, 'x'));
-    EXPECT_FALSE(sicherung.zuruecklegen("2026-12-13_0712", false));
+    EXPECT_FALSE(sicherung.zuruecklegen("2026-12-13_0712", false, "2026-12-13_0800"));
     EXPECT_TRUE(sicherung.fehler().startsWith(
         QStringLiteral("Die Sicherung vom 13.12.2026 07:12 wurde nicht wiederhergestellt.")))
         << sicherung.fehler().toStdString();
