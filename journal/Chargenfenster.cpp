@@ -5,6 +5,7 @@
 #include "calc/verlauf.h"
 #include "journal/Chargenformular.h"
 #include "journal/Chargenliste.h"
+#include "journal/Journalexport.h"
 #include "journal/Logauswahl.h"
 #include "journal/Sicherungsauswahl.h"
 #include "journal/Sicherungseinstellung.h"
@@ -153,6 +154,11 @@ QWidget* Chargenfenster::knoepfeBauen() {
             [this] { sicherungWiederherstellen(); });
     eintrag("sicherungsordner", QStringLiteral("Sicherungs&ordner …"),
             [this] { sicherungsordnerWaehlen(); });
+    menue->addSeparator();
+    eintrag("csv_export", QStringLiteral("Chargenbuch als &CSV exportieren …"),
+            [this] { csvExportieren(); });
+    eintrag("jahresuebersicht", QStringLiteral("&Jahresübersicht …"),
+            [this] { jahresuebersichtSpeichern(); });
     m_mehr->setMenu(menue);
     m_zurueck = zurueckKnopf();
     m_neu->setToolTip(QStringLiteral("Neue Charge anlegen (Strg+N)"));
@@ -746,4 +752,73 @@ void Chargenfenster::sicherungsordnerWaehlen() {
     });
     connect(einstellung, &QDialog::finished, einstellung, &QObject::deleteLater);
     einstellung->open();
+}
+
+// ---- export --------------------------------------------------------------------------------
+
+void Chargenfenster::csvExportieren() {
+    const std::optional<QString> ziel = dateiSpeichern(
+        QStringLiteral("Chargenbuch exportieren"), pfadtext(ordner(umgebung()) / "Chargenbuch.csv"),
+        QStringLiteral("CSV-Dateien (*.csv)"));
+    if (!ziel || ziel->isEmpty())
+        return;
+    QString name = *ziel;
+    if (!name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        name += QStringLiteral(".csv");
+    const double dichte = zahl_lesen(umgebung().speicher.glycerindichte);
+    Journalexport ausgabe(*m_buch);
+    const std::optional<std::vector<std::filesystem::path>> dateien = ausgabe.csvSchreiben(
+        pfad_aus(name), std::isfinite(dichte) && dichte > 0 ? std::optional(dichte) : std::nullopt);
+    if (!dateien) {
+        meldung(ausgabe.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    QStringList namen;
+    for (const std::filesystem::path& d : *dateien)
+        namen << pfadtext(d.filename());
+    m_status->melden(
+        QStringLiteral("Chargenbuch exportiert nach '%1': %2")
+            .arg(pfadtext(dateien->front().parent_path()), namen.join(QStringLiteral(", "))));
+}
+
+void Chargenfenster::jahresuebersichtSpeichern() {
+    const int vorgabe = heute().year();
+    const std::optional<QString> eingabe_jahr =
+        eingabe(QStringLiteral("Für welches Jahr? (leer: %1)").arg(vorgabe),
+                QStringLiteral("Jahresübersicht"));
+    if (!eingabe_jahr)
+        return;
+    bool ok = true;
+    const QString text = eingabe_jahr->trimmed();
+    const int jahr = text.isEmpty() ? vorgabe : text.toInt(&ok);
+    if (!ok || jahr < 1 || jahr > 9999) {
+        meldung(QStringLiteral("'%1' ist kein Jahr.").arg(text), QStringLiteral("Fehler !"),
+                Symbol::warnung);
+        return;
+    }
+    const std::optional<QString> ziel = dateiSpeichern(
+        QStringLiteral("Jahresübersicht speichern"),
+        pfadtext(ordner(umgebung()) / pfad_aus(QStringLiteral("Jahresübersicht %1.pdf").arg(jahr))),
+        QStringLiteral("PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)"));
+    if (!ziel || ziel->isEmpty())
+        return;
+    Journalexport ausgabe(*m_buch);
+    const std::optional<std::vector<Charge>> chargen = ausgabe.chargen();
+    const std::optional<Grenzwerte> grenzen = chargen ? ausgabe.grenzwerte() : std::nullopt;
+    if (!chargen || !grenzen) {
+        meldung(ausgabe.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    const Jahresuebersicht uebersicht = jahresuebersicht(*chargen, jahr, *grenzen);
+    QString name = *ziel;
+    const bool csv = name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    if (!csv && !name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    const bool geschrieben = csv ? ausgabe.uebersichtCsvSchreiben(uebersicht, pfad_aus(name))
+                                 : ausgabe.uebersichtPdfSchreiben(uebersicht, pfad_aus(name));
+    if (!geschrieben) {
+        meldung(ausgabe.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    m_status->melden(QStringLiteral("Jahresübersicht %1 gespeichert: %2").arg(jahr).arg(name));
 }

@@ -56,6 +56,9 @@ public slots:
     void jetztSichern();
     void sicherungWiederherstellen();
     void sicherungsordnerWaehlen();
+    // The journal as CSV files, the year's overview as PDF or CSV.
+    void csvExportieren();
+    void jahresuebersichtSpeichern();
 
 protected:
     // Every way back asks first about unsaved changes.
