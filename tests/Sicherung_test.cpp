@@ -268,3 +268,30 @@ TEST(SicherungPruefen, FremdeDatenbankIstKeinChargenbuch) {
 }
 
 } // namespace
+
+namespace {
+
+// A journal that may only be read (a folder without write permission) is backed up all the
+// same, into a folder that may be written.
+TEST(SicherungSchreibgeschuetzt, WirdTrotzdemGesichert) {
+    Testordner t;
+    const fs::path daten = t / "daten";
+    {
+        Chargenbuch buch(daten);
+        Charge c = charge_mit("2026-001");
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    ASSERT_TRUE(sicherungswahl_schreiben(daten, {t / "stick", 10}));
+    schreibschutz(daten / "chargen.db");
+    schreibschutz(daten);
+    Chargenbuch buch(daten);
+    ASSERT_TRUE(buch.offen());
+    ASSERT_FALSE(buch.schreibbar());
+    Sicherung sicherung(daten);
+    const std::optional<fs::path> ordner = sicherung.anlegen(buch, "13.12.2026", "07:12:45");
+    ASSERT_TRUE(ordner) << sicherung.fehler().toStdString();
+    Andere kopie(*ordner / "chargen.db", QStringLiteral("QSQLITE_OPEN_READONLY"));
+    EXPECT_EQ(kopie.zahl(QStringLiteral("SELECT count(*) FROM charge")), 1);
+}
+
+} // namespace
