@@ -15,6 +15,8 @@ Sicherungsauswahl::Sicherungsauswahl(const std::vector<std::string>& namen, cons
     setObjectName(QStringLiteral("sicherungsauswahl"));
     setWindowTitle(QStringLiteral("Sicherung wiederherstellen"));
     setWindowModality(Qt::WindowModal);
+    // Room for the title and a long folder name.
+    setMinimumWidth(480);
     auto* text = new QLabel(
         QStringLiteral("Die Sicherungen im Ordner '%1', die neueste oben:").arg(ordner), this);
     text->setWordWrap(true);
