@@ -123,6 +123,14 @@ std::optional<fs::path> Sicherung::anlegen(Chargenbuch& buch, const QString& dat
     }
     if (const std::optional<QString> grund = pruefen(unfertig(*ziel)))
         return aufgeben(*grund);
+    // On the disk before it counts (a USB stick pulled right after the backup).
+    {
+        OffeneDatei kopie(dateien);
+        if (kopie.oeffnen(unfertig(*ziel), true) != Dateisystem::Oeffnung::offen ||
+            !dateien.sichern(kopie.griff()) || !kopie.schliessen())
+            return aufgeben(QStringLiteral("Die Kopie des Chargenbuchs konnte nicht vollständig "
+                                           "auf den Datenträger geschrieben werden."));
+    }
     if (!dateien.verschieben(unfertig(*ziel), *ziel / gesicherte_datenbank))
         return aufgeben(QStringLiteral("Die Kopie des Chargenbuchs konnte nicht umbenannt "
                                        "werden."));
