@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,6 +132,49 @@ TEST_F(Sicherungsfenster, WiederherstellenNachFrageMitDatumUndUhrzeit) {
     // The journal goes on from there.
     neueChargeSpeichern("14:40:00");
     EXPECT_EQ(zeilen(), 2);
+}
+
+TEST_F(Sicherungsfenster, LogsNurWennDieZweiteFrageJaSagt) {
+    datei_schreiben(t.ordner / "ffa.ini", "ffa alt");
+    datei_schreiben(t.ordner / "kat.ini", "kat alt");
+    oeffnen();
+    neueChargeSpeichern("14:05:09"); // the day's backup, with the logs as they were
+    datei_schreiben(t.ordner / "ffa.ini", "ffa neu");
+    datei_schreiben(t.ordner / "kat.ini", "kat neu");
+    auto waehlen = [&](std::deque<bool> antworten) {
+        t.dialoge.antworten = std::move(antworten);
+        ausloesen("wiederherstellen");
+        auto* auswahl = fenster->findChild<Sicherungsauswahl*>();
+        ASSERT_NE(auswahl, nullptr);
+        auswahl->findChild<QPushButton*>(QStringLiteral("wiederherstellen"))->click();
+        QTest::qWait(1);
+    };
+
+    t.uhr.zeit_text = QStringLiteral("14:10:00");
+    waehlen({true, false});
+    EXPECT_EQ(datei_bytes(t.ordner / "ffa.ini"), "ffa neu");
+    EXPECT_EQ(zeilen(), 0);
+    const auto fragen = t.dialoge.nur(TestDialoge::Art::frage);
+    ASSERT_EQ(fragen.size(), 2u);
+    EXPECT_EQ(fragen[1].titel, QStringLiteral("Logdateien wiederherstellen"));
+    EXPECT_TRUE(fragen[1].text.startsWith(
+        QStringLiteral("Sollen auch die Logdateien (ffa.ini, kat.ini) auf den Stand vom "
+                       "06.12.2026 um 14:05 Uhr zurückgesetzt werden?")))
+        << fragen[1].text.toStdString();
+
+    // The list now holds the backup made before that restore too; the oldest is the first.
+    t.uhr.zeit_text = QStringLiteral("14:20:00");
+    t.dialoge.antworten = {true, true};
+    ausloesen("wiederherstellen");
+    auto* auswahl = fenster->findChild<Sicherungsauswahl*>();
+    ASSERT_NE(auswahl, nullptr);
+    auto* liste = auswahl->findChild<QListWidget*>(QStringLiteral("sicherungen"));
+    ASSERT_EQ(liste->count(), 2);
+    liste->setCurrentRow(1);
+    auswahl->findChild<QPushButton*>(QStringLiteral("wiederherstellen"))->click();
+    EXPECT_EQ(datei_bytes(t.ordner / "ffa.ini"), "ffa alt");
+    EXPECT_EQ(datei_bytes(t.ordner / "kat.ini"), "kat alt");
+    EXPECT_TRUE(meldungen().empty());
 }
 
 TEST_F(Sicherungsfenster, OhneSicherungEinHinweis) {
