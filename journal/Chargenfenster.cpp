@@ -735,7 +735,12 @@ void Chargenfenster::sicherungsordnerWaehlen() {
     if (m_sicherungsdialog && m_sicherungsdialog->isVisible())
         return;
     const std::filesystem::path daten = ordner(umgebung());
-    auto* einstellung = new Sicherungseinstellung(sicherungswahl_lesen(daten), daten, this);
+    auto* einstellung = new Sicherungseinstellung(
+        sicherungswahl_lesen(daten), daten,
+        [this](const QString& vorschlag) {
+            return ordnerWaehlen(QStringLiteral("Sicherungsordner wählen"), vorschlag);
+        },
+        this);
     m_sicherungsdialog = einstellung;
     connect(einstellung, &QDialog::accepted, this, [this, einstellung, daten] {
         const Sicherungswahl wahl = einstellung->wahl();

@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 Sicherungseinstellung::Sicherungseinstellung(const Sicherungswahl& wahl,
-                                             const std::filesystem::path& daten, QWidget* eltern)
+                                             const std::filesystem::path& daten, Ordnerwahl waehlen,
+                                             QWidget* eltern)
     : QDialog(eltern) {
     setObjectName(QStringLiteral("sicherungseinstellung"));
     setWindowTitle(QStringLiteral("Sicherungsordner"));
@@ -30,8 +31,22 @@ Sicherungseinstellung::Sicherungseinstellung(const Sicherungswahl& wahl,
     m_behalten->setObjectName(QStringLiteral("behalten"));
     m_behalten->setRange(1, behalten_hoechstens);
     m_behalten->setValue(wahl.behalten);
+    QPushButton* durchsuchen =
+        knopf(QStringLiteral("durchsuchen"), QStringLiteral("&Durchsuchen …"), this);
+    const QString standard = pfadtext(daten / sicherungen_standardordner);
+    connect(durchsuchen, &QPushButton::clicked, this, [this, waehlen, standard] {
+        const QString jetzt = m_ordner->text().trimmed();
+        if (const std::optional<QString> gewaehlt = waehlen(jetzt.isEmpty() ? standard : jetzt))
+            m_ordner->setText(*gewaehlt);
+    });
+    auto* ordnerzeile = new QHBoxLayout;
+    ordnerzeile->addWidget(m_ordner, 1);
+    ordnerzeile->addWidget(durchsuchen);
     auto* formular = new QFormLayout;
-    formular->addRow(QStringLiteral("&Ordner:"), m_ordner);
+    // The field, not the row with its button, is what the caption names.
+    auto* ordnerbeschriftung = new QLabel(QStringLiteral("&Ordner:"), this);
+    ordnerbeschriftung->setBuddy(m_ordner);
+    formular->addRow(ordnerbeschriftung, ordnerzeile);
     formular->addRow(QStringLiteral("&Aufbewahren (neueste Sicherungen):"), m_behalten);
 
     QPushButton* ok = knopf(QStringLiteral("ok"), QStringLiteral("OK"), this);

@@ -193,7 +193,17 @@ TEST_F(Sicherungsfenster, OrdnerUndAnzahlWerdenGemerkt) {
     ASSERT_NE(einstellung, nullptr);
     auto* ordner = einstellung->findChild<QLineEdit*>(QStringLiteral("ordner"));
     EXPECT_EQ(ordner->text(), QString());
-    ordner->setText(QString::fromStdString((t.ordner / "Stick").string()));
+    // "Durchsuchen …" opens at the folder in use; Cancel leaves the field as it was.
+    auto* durchsuchen = einstellung->findChild<QPushButton*>(QStringLiteral("durchsuchen"));
+    t.dialoge.ordnerwahlen = {std::nullopt, QString::fromStdString((t.ordner / "Stick").string())};
+    durchsuchen->click();
+    EXPECT_EQ(ordner->text(), QString());
+    durchsuchen->click();
+    EXPECT_EQ(ordner->text(), QString::fromStdString((t.ordner / "Stick").string()));
+    const auto gefragt = t.dialoge.nur(TestDialoge::Art::ordner);
+    ASSERT_EQ(gefragt.size(), 2u);
+    EXPECT_EQ(gefragt[0].titel, QStringLiteral("Sicherungsordner wählen"));
+    EXPECT_EQ(gefragt[0].text, QString::fromStdString(standardordner().string()));
     einstellung->findChild<QSpinBox*>(QStringLiteral("behalten"))->setValue(3);
     einstellung->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     const Sicherungswahl wahl = sicherungswahl_lesen(t.ordner.pfad());
