@@ -744,6 +744,14 @@ void Chargenfenster::sicherungsordnerWaehlen() {
     m_sicherungsdialog = einstellung;
     connect(einstellung, &QDialog::accepted, this, [this, einstellung, daten] {
         const Sicherungswahl wahl = einstellung->wahl();
+        // A relative path would name a folder under whatever the working folder is.
+        if (!wahl.ordner.empty() && !wahl.ordner.is_absolute()) {
+            meldung(QStringLiteral("'%1' ist kein vollständiger Ordnerpfad. Die Wahl des "
+                                   "Sicherungsordners bleibt, wie sie war.")
+                        .arg(pfadtext(wahl.ordner)),
+                    QStringLiteral("Fehler !"), Symbol::warnung);
+            return;
+        }
         if (!sicherungswahl_schreiben(daten, wahl)) {
             meldung(QStringLiteral("Die Wahl des Sicherungsordners konnte nicht in '%1' "
                                    "gespeichert werden. Bitte prüfen Sie, ob der Ordner "

@@ -177,6 +177,20 @@ TEST_F(Sicherungsfenster, LogsNurWennDieZweiteFrageJaSagt) {
     EXPECT_TRUE(meldungen().empty());
 }
 
+TEST_F(Sicherungsfenster, EinRelativerOrdnerWirdNichtGemerkt) {
+    oeffnen();
+    ausloesen("sicherungsordner");
+    auto* einstellung = fenster->findChild<Sicherungseinstellung*>();
+    ASSERT_NE(einstellung, nullptr);
+    einstellung->findChild<QLineEdit*>(QStringLiteral("ordner"))->setText(QStringLiteral("stick"));
+    einstellung->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0].text, QStringLiteral("'stick' ist kein vollständiger Ordnerpfad. Die "
+                                                  "Wahl des Sicherungsordners bleibt, wie sie "
+                                                  "war."));
+    EXPECT_FALSE(fs::exists(t.ordner / "sicherung.ini"));
+}
+
 TEST_F(Sicherungsfenster, OhneSicherungEinHinweis) {
     oeffnen();
     ausloesen("wiederherstellen");
