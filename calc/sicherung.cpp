@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::string_view abschnitt = "Sicherung";
 
+// A name found in a folder as UTF-8 text: on Windows path::string() would throw for a name the
+// code page cannot spell (a folder of the user's in another script).
+std::string name_text(const fs::path& name) {
+    const std::u8string text = name.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // "JJJJ-MM-TT_HHMM" (15 characters), then nothing or "-N" for a further backup in that minute;
 // the number of that backup in the minute (1 for the first), nothing for another name.
 std::optional<int> laufnummer(std::string_view name) {
@@ -49,7 +56,7 @@ std::vector<Gefunden> eigene_ordner(const fs::path& ordner) {
     Dateisystem& dateien = dateisystem();
     std::vector<Gefunden> liste;
     for (const fs::path& name : dateien.unterordner(ordner)) {
-        const std::string text = name.string();
+        const std::string text = name_text(name);
         if (!sicherungszeit(text))
             continue;
         liste.push_back(
@@ -72,12 +79,12 @@ bool unsere_datei(const std::string& name, bool mit_datenbank) {
 bool nur_unseres(const fs::path& ordner, bool oberster) {
     Dateisystem& dateien = dateisystem();
     for (const Dateisystem::Eintrag& e : dateien.eintraege(ordner))
-        if (!unsere_datei(e.name.string(), oberster))
+        if (!unsere_datei(name_text(e.name), oberster))
             return false;
     for (const fs::path& name : dateien.unterordner(ordner)) {
         if (oberster && name == archivordner) {
             for (const fs::path& archiv : dateien.unterordner(ordner / name))
-                if (!archivzeit(archiv.string()) || !nur_unseres(ordner / name / archiv, false))
+                if (!archivzeit(name_text(archiv)) || !nur_unseres(ordner / name / archiv, false))
                     return false;
             if (!dateien.eintraege(ordner / name).empty())
                 return false;

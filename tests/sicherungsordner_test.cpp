@@ -88,6 +88,7 @@ TEST(Sicherungen, NeuesteZuerstNurFertigeUndNurUnsere) {
         sicherung_anlegen(t.pfad(), name);
     sicherung_anlegen(t.pfad(), "2026-12-14_0800", false);
     sicherung_anlegen(t.pfad(), "Fotos");
+    fs::create_directories(t.pfad() / fs::path(u8"Fotos März 日本"));
     datei_schreiben(t / "2026-12-15_0800", "eine Datei, kein Ordner");
     EXPECT_EQ(
         sicherungen(t.pfad()),
