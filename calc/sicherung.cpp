@@ -5,6 +5,7 @@
 #include "calc/verlauf.h"
 #include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
+#include "settings/inizeilen.h"
 #include "settings/profildatei.h"
 
 #include <algorithm>
@@ -129,8 +130,16 @@ Sicherungswahl sicherungswahl_lesen(const fs::path& daten) {
 }
 
 bool sicherungswahl_schreiben(const fs::path& daten, const Sicherungswahl& wahl) {
+    const fs::path datei = daten / sicherungswahl_datei;
+    Dateisystem& dateien = dateisystem();
+    // A file of our own, begun in UTF-8 (marked so at its start, which the profile writer
+    // keeps): a folder name in any script is stored as it is, not as Windows-1252's "?".
+    if (dateien.art(datei) == Dateisystem::Art::fehlt &&
+        !atomar_ersetzen(dateien, datei, false,
+                         [](Ausgabe& aus) { return aus.schreiben(utf8_bom); }))
+        return false;
     const std::u8string ordner = wahl.ordner.u8string();
-    return profil_schreiben(daten / sicherungswahl_datei, abschnitt,
+    return profil_schreiben(datei, abschnitt,
                             {{"ordner", std::string(ordner.begin(), ordner.end())},
                              {"behalten", std::to_string(wahl.behalten)}});
 }

@@ -14,7 +14,7 @@
 // The folder of backups beside chargen.db, unless the user chose another.
 inline constexpr const char* sicherungen_standardordner = "Sicherungen";
 // Where the choice is kept: beside chargen.db, not in it, so that the backups are found when
-// the journal itself is damaged.
+// the journal itself is damaged. A profile file in UTF-8 (with its byte-order mark).
 inline constexpr const char* sicherungswahl_datei = "sicherung.ini";
 // The file of the journal's copy in a backup folder. A folder without it is no finished backup.
 inline constexpr const char* gesicherte_datenbank = "chargen.db";

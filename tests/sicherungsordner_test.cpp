@@ -201,11 +201,22 @@ TEST(Sicherungswahl, VorgabenUndGespeicherteWahl) {
 
     ASSERT_TRUE(sicherungswahl_schreiben(t.pfad(), {"/media/stick/Sicherungen", 25}));
     EXPECT_EQ(datei_bytes(t / "sicherung.ini"),
-              "[Sicherung]\r\nordner=/media/stick/Sicherungen\r\nbehalten=25\r\n");
+              "\xEF\xBB\xBF[Sicherung]\r\nordner=/media/stick/Sicherungen\r\nbehalten=25\r\n");
     const Sicherungswahl gelesen = sicherungswahl_lesen(t.pfad());
     EXPECT_EQ(gelesen.ordner, fs::path("/media/stick/Sicherungen"));
     EXPECT_EQ(gelesen.behalten, 25);
     EXPECT_EQ(sicherungsordner(t.pfad(), gelesen), fs::path("/media/stick/Sicherungen"));
+}
+
+TEST(Sicherungswahl, OrdnernameInJederSchrift) {
+    Testordner t;
+    const fs::path stick(u8"/media/Ярослав/USB-Stick März/日本");
+    ASSERT_TRUE(sicherungswahl_schreiben(t.pfad(), {stick, 10}));
+    EXPECT_EQ(sicherungswahl_lesen(t.pfad()).ordner, stick);
+    // Written again: the file stays UTF-8.
+    ASSERT_TRUE(sicherungswahl_schreiben(t.pfad(), {stick, 12}));
+    EXPECT_EQ(sicherungswahl_lesen(t.pfad()).ordner, stick);
+    EXPECT_EQ(sicherungswahl_lesen(t.pfad()).behalten, 12);
 }
 
 TEST(Sicherungswahl, UnsinnigeAnzahlGibtDieVorgabe) {
