@@ -164,9 +164,12 @@ std::optional<Grenzwerte> Journalexport::grenzwerte() {
 
 bool Journalexport::schreiben(const fs::path& ziel, const std::string& bytes) {
     Dateisystem& dateien = dateisystem();
-    const bool vorhanden = dateien.art(ziel) == Dateisystem::Art::datei;
-    if (atomar_ersetzen(dateien, ziel, vorhanden,
-                        [&](Ausgabe& aus) { return aus.schreiben(bytes); }))
+    // As every write of the program: through a link to its target, only where the user may
+    // write, never a half-written file.
+    const Schreibvorgang vorgang(dateien, ziel);
+    if (vorgang.bereit() && atomar_ersetzen(dateien, vorgang.ziel(),
+                                            dateien.art(vorgang.ziel()) == Dateisystem::Art::datei,
+                                            [&](Ausgabe& aus) { return aus.schreiben(bytes); }))
         return true;
     m_fehler = QStringLiteral("Die Datei '%1' konnte nicht geschrieben werden. Bitte prüfen Sie, "
                               "ob der Ordner beschreibbar ist und der Datenträger noch Platz "

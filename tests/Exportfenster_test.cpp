@@ -132,6 +132,17 @@ TEST_F(Exportfenster, CsvInEinenNichtBeschreibbarenOrdnerWirdGemeldet) {
         << meldungen[0].text.toStdString();
 }
 
+TEST_F(Exportfenster, EinVerweisWirdDurchIhnHindurchGeschrieben) {
+    oeffnen();
+    fs::create_directories(t.ordner / "ziel");
+    fs::create_symlink(t.ordner / "ziel" / "echt.csv", t.ordner / "Jahr.csv");
+    t.dialoge.eingaben = {QStringLiteral("2026")};
+    t.dialoge.dateien = {QString::fromStdString((t.ordner / "Jahr.csv").string())};
+    ausloesen("jahresuebersicht");
+    EXPECT_TRUE(fs::is_symlink(t.ordner / "Jahr.csv"));
+    EXPECT_EQ(datei_bytes(t.ordner / "ziel" / "echt.csv").substr(0, 9), bom + "Nummer");
+}
+
 TEST_F(Exportfenster, JahresuebersichtAlsCsvMitGrenzwertAusDemChargenbuch) {
     journal_fuellen(t.ordner.pfad());
     oeffnen();
