@@ -176,6 +176,27 @@ std::optional<QString> QtDialoge::dateiSpeichern(QWidget* eltern, const QString&
     return datei;
 }
 
+std::optional<QString> QtDialoge::ordnerWaehlen(QWidget* eltern, const QString& titel,
+                                                const QString& vorschlag) {
+    // Qt's own dialog, with the same German texts on every desktop.
+    QPointer<QFileDialog> box = new QFileDialog(eltern, boxtitel(titel));
+    box->setOption(QFileDialog::DontUseNativeDialog);
+    box->setOption(QFileDialog::ShowDirsOnly);
+    box->setFileMode(QFileDialog::Directory);
+    box->setAcceptMode(QFileDialog::AcceptOpen);
+    box->setLabelText(QFileDialog::Accept, QStringLiteral("Auswählen"));
+    box->setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    box->setDirectory(!vorschlag.isEmpty() && QDir(vorschlag).exists() ? vorschlag
+                                                                       : QDir::homePath());
+    std::optional<QString> ordner;
+    // Read before the box goes; the answer counts only when the box is still there.
+    QObject::connect(box, &QFileDialog::fileSelected,
+                     [&ordner](const QString& gewaehlt) { ordner = gewaehlt; });
+    if (ausfuehren(box) != QDialog::Accepted)
+        ordner.reset();
+    return ordner;
+}
+
 bool QtDialoge::druckdialog(QWidget* eltern, QPrinter& drucker) {
     // Qt's print dialog comes with the journal plugin, which is loaded when a window prints.
     Journal* plugin = journal(*this, eltern);

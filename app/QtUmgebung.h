@@ -20,6 +20,8 @@ public:
     std::optional<QString> dateiSpeichern(QWidget* eltern, const QString& titel,
                                           const QString& vorschlag, const QString& filter) override;
     bool druckdialog(QWidget* eltern, QPrinter& drucker) override;
+    std::optional<QString> ordnerWaehlen(QWidget* eltern, const QString& titel,
+                                         const QString& vorschlag) override;
 };
 
 class QtShell : public Shell {

@@ -151,6 +151,10 @@ bool Speicherdateisystem::ordner_anlegen(const fs::path&) {
     return false;
 }
 
+bool Speicherdateisystem::ordner_loeschen(const fs::path&) {
+    return false;
+}
+
 Dateisystem::Sperrversuch Speicherdateisystem::sperren(const fs::path&, Griff& griff) {
     if (scheitert())
         return Sperrversuch::fehler;

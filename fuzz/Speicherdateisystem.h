@@ -44,6 +44,7 @@ public:
     std::vector<std::filesystem::path> unterordner(const std::filesystem::path& ordner) override;
     bool verschieben(const std::filesystem::path& von, const std::filesystem::path& ziel) override;
     bool ordner_anlegen(const std::filesystem::path& ordner) override;
+    bool ordner_loeschen(const std::filesystem::path& ordner) override;
     Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) override;
     void entsperren(Griff griff) override;
     Sperrversuch dateisperre(const std::filesystem::path& datei, Griff& griff) override;

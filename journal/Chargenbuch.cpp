@@ -172,12 +172,14 @@ QString neuer_verbindungsname() {
     return QStringLiteral("chargenbuch-%1").arg(++zaehler);
 }
 
+} // namespace
+
 // The file as SQLite opens it: a "file:" URI whose path is the path's own bytes (on Windows its
 // UTF-8, which SQLite takes there), every byte but a letter, a digit and "-._~/:" written as
 // %XX. SQLite turns each %XX back into its byte, so a folder whose name is no text (Latin-1
 // bytes on Linux) names this file, and its -wal and -shm files beside it, as the file system
 // spells it.
-QString sqlite_uri(const fs::path& datei, QLatin1StringView parameter = {}) {
+QString sqlite_uri(const fs::path& datei, QLatin1StringView parameter) {
 #ifdef _WIN32
     // file:///C:/Ordner/chargen.db, file:////server/freigabe/chargen.db
     const std::u8string text = datei.generic_u8string();
@@ -206,6 +208,8 @@ QString sqlite_uri(const fs::path& datei, QLatin1StringView parameter = {}) {
         uri += '?' + QByteArray(parameter.data(), parameter.size());
     return QString::fromLatin1(uri);
 }
+
+namespace {
 
 // A file or folder the real user may not change counts as read-only, and so does one without
 // any write permission, also for an administrator whom the system would let write.
@@ -1125,6 +1129,8 @@ bool Chargenbuch::aendern(const Schritt& schritt, const QString& was) {
     if (m_nur_lesen)
         return fehlschlag(
             QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
+    if (m_vor_aenderung)
+        m_vor_aenderung();
     if (!m_eingerichtet)
         if (const std::optional<QString> grund = einrichten())
             return fehlschlag(*grund);
@@ -1142,6 +1148,15 @@ bool Chargenbuch::aendern(const Schritt& schritt, const QString& was) {
         return fehlschlag(*grund);
     }
     return true;
+}
+
+bool Chargenbuch::geschlossen(const std::function<bool()>& tun) {
+    schliessen();
+    const bool ergebnis = tun();
+    // The file may be another one now: its pages are checked again before it is written.
+    m_geprueft = false;
+    oeffnenVersuchen(m_wartezeit);
+    return ergebnis;
 }
 
 bool Chargenbuch::lesen(const Schritt& schritt, const QString& was) {
@@ -1430,6 +1445,8 @@ bool Chargenbuch::loeschen(long long id) {
     if (m_nur_lesen)
         return fehlgeschlagen(
             QStringLiteral("Das Chargenbuch '%1' ist schreibgeschützt.").arg(pfadtext(m_datei)));
+    if (m_vor_aenderung)
+        m_vor_aenderung();
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))

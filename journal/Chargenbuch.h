@@ -48,6 +48,10 @@ class QSqlQuery;
 // Why SQLite refused, in German, for one of its result codes (primary or extended).
 QString sqlite_grund(int code);
 
+// The file as a "file:" URI for SQLite (for a connection opened with QSQLITE_OPEN_URI), its
+// bytes kept whatever the folder is called; parameter, when given, follows a "?".
+QString sqlite_uri(const std::filesystem::path& datei, QLatin1StringView parameter = {});
+
 // The batch journal: the SQLite file chargen.db in a folder the caller names.
 //
 // The file is ours only when SQLite says so: our application id, a schema version this
@@ -163,6 +167,13 @@ public:
     // The schema version of the open journal: an older one that could not be brought up to
     // date (write-protected, busy) lacks the tables of the later versions.
     int version() const { return m_version; }
+    // Runs before every change (speichern, aendern, loeschen) once the journal is known to be
+    // writable, outside any transaction, with the journal as it is before the change: where
+    // the window makes its daily backup. A failure there is the caller's, the change goes on.
+    void vorAenderung(std::function<void()> tun) { m_vor_aenderung = std::move(tun); }
+    // Closes the file, runs tun while this program has it no longer open (to put another file
+    // in its place), and opens the file afresh as at construction. tun's answer.
+    bool geschlossen(const std::function<bool()>& tun);
 
     // The queries of liste(), seite(), oelquellen() and naechsteNummer() with sample values
     // bound, for
@@ -208,4 +219,5 @@ private:
     bool m_angemeldet = false;
     QString m_zustandsmeldung;
     QString m_fehler;
+    std::function<void()> m_vor_aenderung;
 };

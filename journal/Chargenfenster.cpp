@@ -7,12 +7,16 @@
 #include "journal/Chargenformular.h"
 #include "journal/Chargenliste.h"
 #include "journal/Lieferantenfenster.h"
+#include "journal/Journalexport.h"
 #include "journal/Logauswahl.h"
+#include "journal/Sicherungsauswahl.h"
+#include "journal/Sicherungseinstellung.h"
 #include "journal/Statuszeile.h"
 #include "journal/Vorratsfenster.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
 #include "pfade/pfadtext.h"
+#include "settings/Dateisystem.h"
 #include "windows/bausteine.h"
 
 #include <QDate>
@@ -79,6 +83,7 @@ public:
 Chargenfenster::Chargenfenster(Umgebung& umgebung)
     : Kindfenster(umgebung, QStringLiteral("chargen"), QStringLiteral("Chargen"), Rueckkehr::voll)
     , m_buch(std::make_unique<Chargenbuch>(ordner(umgebung)))
+    , m_sicherung(ordner(umgebung))
     , m_ausgabe(*this, ordner(umgebung))
     , m_schirmplatz(*this) {
     m_liste = new Chargenliste(this);
@@ -87,6 +92,7 @@ Chargenfenster::Chargenfenster(Umgebung& umgebung)
     anordnen(knoepfe);
     verbinden();
     tastenBelegen();
+    m_buch->vorAenderung([this] { taeglichSichern(); });
 
     m_liste->lesen(*m_buch, 0);
     quellenAuffrischen();
@@ -124,12 +130,32 @@ QWidget* Chargenfenster::knoepfeBauen() {
     m_loeschen = knopf(QStringLiteral("loeschen"), QStringLiteral("Charge &löschen"), leiste);
     m_drucken = knopf(QStringLiteral("drucken"), QStringLiteral("&Drucken …"), leiste);
     m_pdf = knopf(QStringLiteral("pdf"), QStringLiteral("Als &PDF speichern …"), leiste);
+    m_mehr =
+        knopf(QStringLiteral("sicherung_export"), QStringLiteral("Sicherung und E&xport"), leiste);
+    auto* menue = new QMenu(m_mehr);
+    menue->setObjectName(QStringLiteral("sicherung_export_menue"));
+    auto eintrag = [menue](const char* name, const QString& text, auto&& tun) {
+        QAction* a = menue->addAction(text);
+        a->setObjectName(QString::fromUtf8(name));
+        QObject::connect(a, &QAction::triggered, tun);
+    };
+    eintrag("jetzt_sichern", QStringLiteral("Jetzt &sichern"), [this] { jetztSichern(); });
+    eintrag("wiederherstellen", QStringLiteral("Sicherung &wiederherstellen …"),
+            [this] { sicherungWiederherstellen(); });
+    eintrag("sicherungsordner", QStringLiteral("Sicherungs&ordner …"),
+            [this] { sicherungsordnerWaehlen(); });
+    menue->addSeparator();
+    eintrag("csv_export", QStringLiteral("Chargenbuch als &CSV exportieren …"),
+            [this] { csvExportieren(); });
+    eintrag("jahresuebersicht", QStringLiteral("&Jahresübersicht …"),
+            [this] { jahresuebersichtSpeichern(); });
+    m_mehr->setMenu(menue);
     m_zurueck = zurueckKnopf();
     m_neu->setToolTip(QStringLiteral("Neue Charge anlegen (Strg+N)"));
     m_speichern->setToolTip(QStringLiteral("Charge speichern (Strg+S)"));
     m_drucken->setToolTip(QStringLiteral("Chargenblatt drucken (Strg+P)"));
     m_loeschen->setToolTip(QStringLiteral("Die gespeicherte Charge aus dem Chargenbuch löschen"));
-    for (QPushButton* k : {m_neu, m_speichern, m_loeschen, m_drucken, m_pdf})
+    for (QPushButton* k : {m_neu, m_speichern, m_loeschen, m_drucken, m_pdf, m_mehr})
         reihe->addWidget(k);
     reihe->addWidget(lagerKnopf(leiste));
     reihe->addStretch(1);
@@ -158,7 +184,7 @@ void Chargenfenster::anordnen(QWidget* knoepfe) {
 
     // From the batch's head through the titrations and stages to the buttons; the list last.
     QList<QWidget*> folge = m_formular->tabfolge();
-    folge << m_neu << m_speichern << m_loeschen << m_drucken << m_pdf << m_zurueck
+    folge << m_neu << m_speichern << m_loeschen << m_drucken << m_pdf << m_mehr << m_zurueck
           << m_liste->suchfeld() << m_liste->tabelle();
     for (int i = 1; i < folge.size(); ++i)
         setTabOrder(folge[i - 1], folge[i]);
@@ -447,6 +473,8 @@ bool Chargenfenster::zurueckErlaubt() {
     // The choice from a log is answered first (its window sits over this one).
     if (m_logauswahl && m_logauswahl->isVisible())
         return false;
+    if (m_sicherungsdialog && m_sicherungsdialog->isVisible())
+        return false;
     return verwerfenErlaubt(QStringLiteral("das Fenster geschlossen wird"));
 }
 
@@ -577,4 +605,217 @@ void Chargenfenster::quellenAuffrischen() {
     for (const std::string& q : m_buch->oelquellen())
         quellen << text_aus(q);
     m_formular->quellenAnbieten(quellen);
+}
+
+// ---- backups -----------------------------------------------------------------------------
+
+void Chargenfenster::taeglichSichern() {
+    const Uhr& uhr = umgebung().uhr;
+    const bool gelungen = m_sicherung.taeglich(*m_buch, uhr.datum(), uhr.zeit());
+    if (m_sicherung.fehler().isEmpty())
+        return;
+    meldung(gelungen ? m_sicherung.fehler()
+                     : m_sicherung.fehler() +
+                           QStringLiteral("\n\nDie Änderung wird trotzdem gespeichert. Die "
+                                          "Sicherung wird am nächsten Tag wieder versucht; "
+                                          "„Jetzt sichern“ versucht es sofort."),
+            QStringLiteral("Sicherung"), Symbol::warnung);
+}
+
+void Chargenfenster::jetztSichern() {
+    const Uhr& uhr = umgebung().uhr;
+    const std::optional<std::filesystem::path> ziel =
+        m_sicherung.anlegen(*m_buch, uhr.datum(), uhr.zeit());
+    if (!ziel) {
+        meldung(m_sicherung.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    if (!m_sicherung.fehler().isEmpty())
+        meldung(m_sicherung.fehler(), QStringLiteral("Sicherung"), Symbol::warnung);
+    m_status->melden(QStringLiteral("Chargenbuch gesichert in '%1'").arg(pfadtext(*ziel)));
+}
+
+void Chargenfenster::sicherungWiederherstellen() {
+    if (m_sicherungsdialog && m_sicherungsdialog->isVisible())
+        return;
+    if (!verwerfenErlaubt(QStringLiteral("eine Sicherung wiederhergestellt wird")))
+        return;
+    const std::filesystem::path ordner = m_sicherung.ordner();
+    const std::vector<std::string> namen = sicherungen(ordner);
+    if (namen.empty()) {
+        meldung(QStringLiteral("Im Ordner '%1' gibt es keine Sicherung.").arg(pfadtext(ordner)),
+                QStringLiteral("Sicherung wiederherstellen"), Symbol::information);
+        return;
+    }
+    auto* auswahl = new Sicherungsauswahl(namen, pfadtext(ordner), this);
+    m_sicherungsdialog = auswahl;
+    connect(auswahl, &QDialog::accepted, this,
+            [this, auswahl] { wiederherstellen(auswahl->gewaehlt()); });
+    connect(auswahl, &QDialog::finished, auswahl, &QObject::deleteLater);
+    auswahl->open();
+}
+
+void Chargenfenster::wiederherstellen(const std::string& name) {
+    const std::optional<std::string> zeitpunkt = sicherungszeit(name);
+    if (!zeitpunkt)
+        return;
+    // "13.12.2026 07:12"
+    const QString tag = text_aus(zeitpunkt->substr(0, 10));
+    const QString uhrzeit = text_aus(zeitpunkt->substr(11));
+    if (!frage(QStringLiteral("Soll das Chargenbuch auf den Stand der Sicherung vom %1 um %2 Uhr "
+                              "zurückgesetzt werden? Was seitdem gespeichert wurde, fehlt danach "
+                              "im Chargenbuch. Der jetzige Stand wird vorher gesichert und "
+                              "beiseitegelegt.")
+                   .arg(tag, uhrzeit),
+               QStringLiteral("Sicherung wiederherstellen")))
+        return;
+    const std::filesystem::path quelle = m_sicherung.ordner() / name;
+    const bool mit_logs =
+        std::any_of(logdateien.begin(), logdateien.end(),
+                    [&](const char* log) {
+                        return dateisystem().art(quelle / log) == Dateisystem::Art::datei;
+                    }) &&
+        frage(QStringLiteral("Sollen auch die Logdateien (ffa.ini, kat.ini) auf den Stand vom %1 "
+                             "um %2 Uhr zurückgesetzt werden? Titrationen, die seitdem "
+                             "protokolliert wurden, fehlen dann darin; das Archiv bleibt, wie "
+                             "es ist.")
+                  .arg(tag, uhrzeit),
+              QStringLiteral("Logdateien wiederherstellen"));
+
+    const Uhr& uhr = umgebung().uhr;
+    // The journal as it stands is backed up first; the backup being restored is not rotated
+    // away by it.
+    if (m_buch->offen() && !m_sicherung.anlegen(*m_buch, uhr.datum(), uhr.zeit(), false)) {
+        meldung(m_sicherung.fehler() +
+                    QStringLiteral("\n\nDie Sicherung vom %1 um %2 Uhr wird deshalb nicht "
+                                   "wiederhergestellt.")
+                        .arg(tag, uhrzeit),
+                QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    const std::string stempel = sicherungsname(uhr.datum().toStdString(), uhr.zeit().toStdString())
+                                    .value_or(std::string("unbekannt"));
+    const bool gelungen =
+        m_buch->geschlossen([&] { return m_sicherung.zuruecklegen(name, mit_logs, stempel); });
+    // The window shows the journal as it now is.
+    m_geaendert = false;
+    m_liste->lesen(*m_buch, 0);
+    quellenAuffrischen();
+    neueCharge();
+    if (!gelungen) {
+        meldung(m_sicherung.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    if (!m_sicherung.fehler().isEmpty())
+        meldung(m_sicherung.fehler(), QStringLiteral("Sicherung"), Symbol::warnung);
+    if (!m_buch->offen())
+        meldung(m_buch->zustandsmeldung(), QStringLiteral("Chargenbuch"), Symbol::warnung);
+    m_status->melden(QStringLiteral("Die Sicherung vom %1 um %2 Uhr wurde wiederhergestellt; das "
+                                    "vorige Chargenbuch liegt in '%3'.")
+                         .arg(tag, uhrzeit, pfadtext(m_sicherung.beiseite())));
+}
+
+void Chargenfenster::sicherungsordnerWaehlen() {
+    if (m_sicherungsdialog && m_sicherungsdialog->isVisible())
+        return;
+    const std::filesystem::path daten = ordner(umgebung());
+    auto* einstellung = new Sicherungseinstellung(
+        sicherungswahl_lesen(daten), daten,
+        [this](const QString& vorschlag) {
+            return ordnerWaehlen(QStringLiteral("Sicherungsordner wählen"), vorschlag);
+        },
+        this);
+    m_sicherungsdialog = einstellung;
+    connect(einstellung, &QDialog::accepted, this, [this, einstellung, daten] {
+        const Sicherungswahl wahl = einstellung->wahl();
+        // A relative path would name a folder under whatever the working folder is.
+        if (!wahl.ordner.empty() && !wahl.ordner.is_absolute()) {
+            meldung(QStringLiteral("'%1' ist kein vollständiger Ordnerpfad. Die Wahl des "
+                                   "Sicherungsordners bleibt, wie sie war.")
+                        .arg(pfadtext(wahl.ordner)),
+                    QStringLiteral("Fehler !"), Symbol::warnung);
+            return;
+        }
+        if (!sicherungswahl_schreiben(daten, wahl)) {
+            meldung(QStringLiteral("Die Wahl des Sicherungsordners konnte nicht in '%1' "
+                                   "gespeichert werden. Bitte prüfen Sie, ob der Ordner "
+                                   "beschreibbar ist !")
+                        .arg(pfadtext(daten / sicherungswahl_datei)),
+                    QStringLiteral("Fehler !"), Symbol::warnung);
+            return;
+        }
+        m_status->melden(QStringLiteral("Die Sicherungen kommen in den Ordner '%1'.")
+                             .arg(pfadtext(sicherungsordner(daten, wahl))));
+    });
+    connect(einstellung, &QDialog::finished, einstellung, &QObject::deleteLater);
+    einstellung->open();
+}
+
+// ---- export --------------------------------------------------------------------------------
+
+void Chargenfenster::csvExportieren() {
+    const std::optional<QString> ziel = dateiSpeichern(
+        QStringLiteral("Chargenbuch exportieren"), pfadtext(ordner(umgebung()) / "Chargenbuch.csv"),
+        QStringLiteral("CSV-Dateien (*.csv)"));
+    if (!ziel || ziel->isEmpty())
+        return;
+    QString name = *ziel;
+    if (!name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        name += QStringLiteral(".csv");
+    const double dichte = zahl_lesen(umgebung().speicher.glycerindichte);
+    Journalexport ausgabe(*m_buch);
+    const std::optional<std::vector<std::filesystem::path>> dateien = ausgabe.csvSchreiben(
+        pfad_aus(name), std::isfinite(dichte) && dichte > 0 ? std::optional(dichte) : std::nullopt);
+    if (!dateien) {
+        meldung(ausgabe.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    QStringList namen;
+    for (const std::filesystem::path& d : *dateien)
+        namen << pfadtext(d.filename());
+    m_status->melden(
+        QStringLiteral("Chargenbuch exportiert nach '%1': %2")
+            .arg(pfadtext(dateien->front().parent_path()), namen.join(QStringLiteral(", "))));
+}
+
+void Chargenfenster::jahresuebersichtSpeichern() {
+    const int vorgabe = heute().year();
+    const std::optional<QString> eingabe_jahr =
+        eingabe(QStringLiteral("Für welches Jahr? (leer: %1)").arg(vorgabe),
+                QStringLiteral("Jahresübersicht"));
+    if (!eingabe_jahr)
+        return;
+    bool ok = true;
+    const QString text = eingabe_jahr->trimmed();
+    const int jahr = text.isEmpty() ? vorgabe : text.toInt(&ok);
+    if (!ok || jahr < 1 || jahr > 9999) {
+        meldung(QStringLiteral("'%1' ist kein Jahr.").arg(text), QStringLiteral("Fehler !"),
+                Symbol::warnung);
+        return;
+    }
+    const std::optional<QString> ziel = dateiSpeichern(
+        QStringLiteral("Jahresübersicht speichern"),
+        pfadtext(ordner(umgebung()) / pfad_aus(QStringLiteral("Jahresübersicht %1.pdf").arg(jahr))),
+        QStringLiteral("PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)"));
+    if (!ziel || ziel->isEmpty())
+        return;
+    Journalexport ausgabe(*m_buch);
+    const std::optional<std::vector<Charge>> chargen = ausgabe.chargen();
+    const std::optional<Grenzwerte> grenzen = chargen ? ausgabe.grenzwerte() : std::nullopt;
+    if (!chargen || !grenzen) {
+        meldung(ausgabe.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    const Jahresuebersicht uebersicht = jahresuebersicht(*chargen, jahr, *grenzen);
+    QString name = *ziel;
+    const bool csv = name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    if (!csv && !name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    const bool geschrieben = csv ? ausgabe.uebersichtCsvSchreiben(uebersicht, pfad_aus(name))
+                                 : ausgabe.uebersichtPdfSchreiben(uebersicht, pfad_aus(name));
+    if (!geschrieben) {
+        meldung(ausgabe.fehler(), QStringLiteral("Fehler !"), Symbol::warnung);
+        return;
+    }
+    m_status->melden(QStringLiteral("Jahresübersicht %1 gespeichert: %2").arg(jahr).arg(name));
 }

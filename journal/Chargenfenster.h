@@ -5,6 +5,7 @@
 #include "journal/Chargenblattausgabe.h"
 #include "journal/Chargenbuch.h"
 #include "journal/Schirmplatz.h"
+#include "journal/Sicherung.h"
 #include "windows/Kindfenster.h"
 
 #include <QPointer>
@@ -53,6 +54,13 @@ public slots:
     void drucken();
     void alsPdfSpeichern();
     void suchen();
+    // Backups: one now, the restore of one chosen from the list, the folder they go to.
+    void jetztSichern();
+    void sicherungWiederherstellen();
+    void sicherungsordnerWaehlen();
+    // The journal as CSV files, the year's overview as PDF or CSV.
+    void csvExportieren();
+    void jahresuebersichtSpeichern();
 
 protected:
     // Every way back asks first about unsaved changes.
@@ -101,6 +109,11 @@ private:
     // Has the journal's pages checked once the window is drawn (or half a second after it was
     // shown), and says what is wrong with a journal that cannot be used or written. Once.
     void buchPruefen();
+    // The day's backup, before the first change of the day; a failure is said, the change goes
+    // on.
+    void taeglichSichern();
+    // Restores the backup of that folder name after the questions.
+    void wiederherstellen(const std::string& name);
 
     // For the sheet.
     bool druckerWaehlen(QPrinter& drucker) override;
@@ -109,6 +122,7 @@ private:
     void fehlerMelden(const QString& text) override;
 
     std::unique_ptr<Chargenbuch> m_buch;
+    Sicherung m_sicherung;
     Chargenanzeige m_anzeige;
     Chargenblattausgabe m_ausgabe;
     Charge m_charge; // the batch as last loaded or saved; id 0 for a new one
@@ -124,7 +138,9 @@ private:
     QPushButton* m_loeschen;
     QPushButton* m_drucken;
     QPushButton* m_pdf;
+    QPushButton* m_mehr; // backups and export, as a menu
     QPushButton* m_zurueck;
     QPushButton* m_lager;
     QPointer<Logauswahl> m_logauswahl;
+    QPointer<QDialog> m_sicherungsdialog;
 };

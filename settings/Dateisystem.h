@@ -127,6 +127,10 @@ public:
     // folders). True when it was created.
     virtual bool ordner_anlegen(const std::filesystem::path& ordner) = 0;
 
+    // Removes an empty folder; false when it is not empty, no folder, or the system refused.
+    // A link to a folder is not followed.
+    virtual bool ordner_loeschen(const std::filesystem::path& ordner) = 0;
+
     // Holds a folder open, so that the folder can be named by a path of the process's own
     // (see pfadtext.h: a folder whose name is no text). Closed with schliessen. Only where the
     // platform can name a folder that way (Linux); elsewhere verweigert.

@@ -249,6 +249,10 @@ public:
         return ::mkdir(ordner.c_str(), 0700) == 0;
     }
 
+    bool ordner_loeschen(const fs::path& ordner) override {
+        return ::rmdir(ordner.c_str()) == 0;
+    }
+
 #ifdef __linux__
     Oeffnung ordner_oeffnen(const fs::path& ordner, Griff& griff) override {
         const int fd = ::open(ordner.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -436,6 +436,11 @@ public:
         return ::CreateDirectoryW(ordner.c_str(), nullptr) != 0;
     }
 
+    // RemoveDirectoryW takes away a junction itself, never what it points to.
+    bool ordner_loeschen(const fs::path& ordner) override {
+        return ::RemoveDirectoryW(ordner.c_str()) != 0;
+    }
+
     Sperrversuch sperren(const fs::path& ordner, Griff& griff) override {
         // A folder handle takes no byte-range lock, and a lock on the file itself would not
         // survive its replacement. So the lock lies on a small file in the folder, opened with

@@ -360,3 +360,19 @@ TEST(GanzerPfad, EinerDateiGleichWieSieGenanntIst) {
               ordner.pfad() / "chargen.db");
     fs::current_path(vorher);
 }
+
+TEST(OrdnerLoeschen, NurEinenLeerenUndNieDurchEinenVerweis) {
+    Testordner t;
+    Dateisystem& dateien = plattform_dateisystem();
+    fs::create_directories(t / "leer");
+    fs::create_directories(t / "voll");
+    datei_schreiben(t / "voll/datei", "x");
+    fs::create_directory_symlink(t / "voll", t / "verweis");
+    EXPECT_TRUE(dateien.ordner_loeschen(t / "leer"));
+    EXPECT_FALSE(fs::exists(t / "leer"));
+    EXPECT_FALSE(dateien.ordner_loeschen(t / "voll"));
+    EXPECT_FALSE(dateien.ordner_loeschen(t / "verweis"));
+    EXPECT_EQ(datei_bytes(t / "voll/datei"), "x");
+    EXPECT_FALSE(dateien.ordner_loeschen(t / "fehlt"));
+    EXPECT_FALSE(dateien.ordner_loeschen(t / "voll/datei"));
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -223,6 +224,43 @@ TEST(DateiSpeichern, EchterDialogMitVorschlagGibtDieGewaehlteDatei) {
               std::nullopt);
 }
 
+TEST(OrdnerWaehlen, EchterDialogFuerOrdnerGibtDenGewaehltenOderNichts) {
+    Testordner ordner;
+    std::filesystem::create_directories(ordner / "Stick");
+    const QString vorschlag = QString::fromStdString(ordner.pfad().string());
+    const QString gewaehlt = QString::fromStdString((ordner / "Stick").string());
+    QtDialoge dialoge;
+    QString titel, verzeichnis, knopf, abbrechen;
+    bool nur_ordner = false;
+    sobaldOffen<QFileDialog>([&](QFileDialog* box) {
+        titel = box->windowTitle();
+        verzeichnis = box->directory().absolutePath();
+        nur_ordner =
+            box->fileMode() == QFileDialog::Directory && box->testOption(QFileDialog::ShowDirsOnly);
+        knopf = box->labelText(QFileDialog::Accept);
+        abbrechen = box->labelText(QFileDialog::Reject);
+        box->selectFile(gewaehlt);
+        QMetaObject::invokeMethod(box, "accept");
+    });
+    const auto antwort =
+        dialoge.ordnerWaehlen(nullptr, QStringLiteral("Sicherungsordner wählen"), vorschlag);
+    EXPECT_EQ(titel, QStringLiteral("Sicherungsordner wählen"));
+    EXPECT_EQ(verzeichnis, vorschlag);
+    EXPECT_TRUE(nur_ordner);
+    EXPECT_EQ(knopf, QStringLiteral("Auswählen"));
+    EXPECT_EQ(abbrechen, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(antwort, gewaehlt);
+
+    // A folder that is not there opens the home folder; Cancel gives nothing.
+    sobaldOffen<QFileDialog>([&](QFileDialog* box) {
+        verzeichnis = box->directory().absolutePath();
+        box->reject();
+    });
+    EXPECT_EQ(dialoge.ordnerWaehlen(nullptr, QStringLiteral("T"), vorschlag + "/fehlt"),
+              std::nullopt);
+    EXPECT_EQ(verzeichnis, QDir::homePath());
+}
+
 TEST(Druckdialog, EchterDialogFuerDenDruckerUndAbbrechen) {
     QtDialoge dialoge;
     QPrinter drucker;
@@ -354,6 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fensterweg{"eingabe",
                    [](QtDialoge& d, QWidget* w) {
                        EXPECT_EQ(d.eingabe(w, QStringLiteral("Wert ?"), QStringLiteral("Titel")),
+                                 std::nullopt);
+                   }},
+        Fensterweg{"ordner",
+                   [](QtDialoge& d, QWidget* w) {
+                       EXPECT_EQ(d.ordnerWaehlen(w, QStringLiteral("Ordner"), QString()),
                                  std::nullopt);
                    }}),
     Zeilenname());

@@ -101,6 +101,11 @@ std::optional<QString> Kindfenster::dateiSpeichern(const QString& titel, const Q
     return m_umgebung.dialoge.dateiSpeichern(this, titel, vorschlag, filter);
 }
 
+std::optional<QString> Kindfenster::ordnerWaehlen(const QString& titel, const QString& vorschlag) {
+    OffenerDialog offen(*this);
+    return m_umgebung.dialoge.ordnerWaehlen(this, titel, vorschlag);
+}
+
 bool Kindfenster::druckdialog(QPrinter& drucker) {
     OffenerDialog offen(*this);
     return m_umgebung.dialoge.druckdialog(this, drucker);

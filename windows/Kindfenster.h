@@ -72,6 +72,7 @@ protected:
     bool frage(const QString& text, const QString& titel);
     Aenderungswahl aenderungenFrage(const QString& text, const QString& titel);
     std::optional<QString> eingabe(const QString& aufforderung, const QString& titel);
+    std::optional<QString> ordnerWaehlen(const QString& titel, const QString& vorschlag);
     std::optional<QString> dateiSpeichern(const QString& titel, const QString& vorschlag,
                                           const QString& filter);
     bool druckdialog(QPrinter& drucker);

@@ -46,6 +46,10 @@ public:
                                                   const QString& filter) = 0;
     // The modal print dialog, which sets up the printer; true when the user chose to print.
     virtual bool druckdialog(QWidget* eltern, QPrinter& drucker) = 0;
+    // A modal dialog that chooses an existing folder (a USB stick's), opened at vorschlag, or
+    // in the user's home folder when vorschlag names none. The folder chosen, nothing on Cancel.
+    virtual std::optional<QString> ordnerWaehlen(QWidget* eltern, const QString& titel,
+                                                 const QString& vorschlag) = 0;
 };
 
 class Shell {

@@ -137,6 +137,10 @@ bool Fehlerdateisystem::ordner_anlegen(const fs::path& ordner) {
     return !schritt("ordner_anlegen") && m_echt.ordner_anlegen(ordner);
 }
 
+bool Fehlerdateisystem::ordner_loeschen(const fs::path& ordner) {
+    return !schritt("ordner_loeschen") && m_echt.ordner_loeschen(ordner);
+}
+
 Dateisystem::Oeffnung Fehlerdateisystem::ordner_oeffnen(const fs::path& ordner, Griff& griff) {
     return schritt("ordner_oeffnen") ? Oeffnung::verweigert : m_echt.ordner_oeffnen(ordner, griff);
 }

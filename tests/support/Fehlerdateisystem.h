@@ -55,6 +55,7 @@ public:
     std::vector<std::filesystem::path> unterordner(const std::filesystem::path& ordner) override;
     bool verschieben(const std::filesystem::path& von, const std::filesystem::path& ziel) override;
     bool ordner_anlegen(const std::filesystem::path& ordner) override;
+    bool ordner_loeschen(const std::filesystem::path& ordner) override;
     Oeffnung ordner_oeffnen(const std::filesystem::path& ordner, Griff& griff) override;
     std::filesystem::path name_im_griff(Griff ordner, const std::filesystem::path& datei) override;
     Sperrversuch sperren(const std::filesystem::path& ordner, Griff& griff) override;

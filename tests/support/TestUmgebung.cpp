@@ -77,6 +77,19 @@ std::optional<QString> TestDialoge::dateiSpeichern(QWidget*, const QString& tite
     return antwort;
 }
 
+std::optional<QString> TestDialoge::ordnerWaehlen(QWidget*, const QString& titel,
+                                                  const QString& vorschlag) {
+    aufrufe.push_back({Art::ordner, vorschlag, titel, Symbol::keins});
+    if (ordnerwahlen.empty()) {
+        ADD_FAILURE() << "unexpected folder question: " << titel.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> antwort;
+    antwort.swap(ordnerwahlen.front());
+    ordnerwahlen.pop_front();
+    return antwort;
+}
+
 bool TestDialoge::druckdialog(QWidget*, QPrinter& drucker) {
     aufrufe.push_back({Art::drucken, drucker.docName(), QString(), Symbol::keins});
     if (drucke.empty()) {

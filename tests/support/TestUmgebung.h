@@ -26,7 +26,7 @@ void PrintTo(const QString& text, std::ostream* os);
 // test.
 class TestDialoge : public Dialoge {
 public:
-    enum class Art { meldung, frage, aenderungen, eingabe, datei, drucken };
+    enum class Art { meldung, frage, aenderungen, eingabe, datei, drucken, ordner };
     struct Aufruf {
         Art art;
         QString text; // the message, question or prompt; the proposed file
@@ -45,6 +45,8 @@ public:
                                           const QString& vorschlag, const QString& filter) override;
     // Prints into the next scripted PDF file, as the print dialog's "print to file" does.
     bool druckdialog(QWidget* eltern, QPrinter& drucker) override;
+    std::optional<QString> ordnerWaehlen(QWidget* eltern, const QString& titel,
+                                         const QString& vorschlag) override;
 
     // The calls of one kind, in their order.
     std::vector<Aufruf> nur(Art art) const;
@@ -54,6 +56,7 @@ public:
     std::deque<std::optional<QString>> eingaben; // for input boxes: nothing is Cancel
     std::deque<std::optional<QString>> dateien;  // for file questions: nothing is Cancel
     std::deque<std::optional<QString>> drucke;   // for print dialogs: a PDF file, nothing is Cancel
+    std::deque<std::optional<QString>> ordnerwahlen; // for folder choices: nothing is Cancel
     std::vector<Aufruf> aufrufe;
 
     // Runs once when a message is shown, before it returns (the state of the window while the
