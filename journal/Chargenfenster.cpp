@@ -5,8 +5,12 @@
 #include "calc/verlauf.h"
 #include "journal/Chargenformular.h"
 #include "journal/Chargenliste.h"
+#include "journal/Grenzwertbuch.h"
+#include "journal/Grenzwertdialog.h"
 #include "journal/Logauswahl.h"
+#include "journal/Preisdialog.h"
 #include "journal/Statuszeile.h"
+#include "journal/Summendialog.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
 #include "pfade/pfadtext.h"
@@ -97,6 +101,7 @@ Chargenfenster::Chargenfenster(Umgebung& umgebung)
     verbinden();
     tastenBelegen();
 
+    kraftstoffLesen();
     m_liste->lesen(*m_buch, 0);
     quellenAuffrischen();
     neueCharge();
@@ -143,6 +148,7 @@ QWidget* Chargenfenster::knoepfeBauen() {
     reihe->addStretch(1);
     reihe->addWidget(m_zurueck);
     spalte->addLayout(reihe);
+    spalte->addLayout(kraftstoffKnoepfeBauen(leiste));
     return leiste;
 }
 
@@ -166,8 +172,9 @@ void Chargenfenster::anordnen(QWidget* knoepfe) {
 
     // From the batch's head through the titrations and stages to the buttons; the list last.
     QList<QWidget*> folge = m_formular->tabfolge();
-    folge << m_neu << m_speichern << m_loeschen << m_drucken << m_pdf << m_zurueck
-          << m_liste->suchfeld() << m_liste->tabelle();
+    folge << m_neu << m_speichern << m_loeschen << m_drucken << m_pdf << m_preiseKnopf
+          << m_grenzwerteKnopf << m_summeKnopf << m_zurueck << m_liste->suchfeld()
+          << m_liste->tabelle();
     for (int i = 1; i < folge.size(); ++i)
         setTabOrder(folge[i - 1], folge[i]);
 }
@@ -201,6 +208,8 @@ void Chargenfenster::tastenBelegen() {
 std::optional<Chargenlesung> Chargenfenster::gepruefteLesung() {
     Chargeneingabe eingabe = m_formular->eingabe();
     eingabe.id = m_charge.id;
+    eingabe.preise = preiseFuer(eingabe.datum);
+    eingabe.grenzen = m_grenzen;
     Chargenlesung lesung = charge_lesen(eingabe, Pruefung::streng);
     if (lesung.fehler) {
         meldung(QString::fromStdString(lesung.fehler->text), QStringLiteral("Fehler !"),
@@ -228,6 +237,8 @@ void Chargenfenster::aenderung() {
 void Chargenfenster::auswertungZeigen() {
     Chargeneingabe eingabe = m_formular->eingabe();
     eingabe.id = m_charge.id;
+    eingabe.preise = preiseFuer(eingabe.datum);
+    eingabe.grenzen = m_grenzen;
     m_anzeige.zeigen(charge_lesen(eingabe, Pruefung::nachsichtig));
 }
 
@@ -291,6 +302,9 @@ bool Chargenfenster::speichern() {
     if (!lesung || !auffaelligesBestaetigt(*lesung))
         return false;
     Charge c = *lesung->charge;
+    // The prices in force on its date go with the batch; a later change of the list leaves
+    // them as they are.
+    c.preise = preise_am(m_preise, c.datum);
     // Into the logs only what can also be stored: a journal that cannot be written says so
     // below, and the titrations stay to be logged with the batch.
     if (m_buch->schreibbar())
@@ -303,6 +317,8 @@ bool Chargenfenster::speichern() {
     m_geaendert = false;
     listeZeigen(c.id);
     quellenAuffrischen();
+    // Its cost at the prices it took.
+    auswertungZeigen();
     statusZeigen();
     return true;
 }
@@ -430,8 +446,10 @@ void Chargenfenster::fehlerMelden(const QString& text) {
 }
 
 bool Chargenfenster::zurueckErlaubt() {
-    // The choice from a log is answered first (its window sits over this one).
-    if (m_logauswahl && m_logauswahl->isVisible())
+    // The choice from a log is answered first (its window sits over this one), and so are the
+    // dialogs of prices, limits and totals.
+    if ((m_logauswahl && m_logauswahl->isVisible()) ||
+        (m_kraftstoffdialog && m_kraftstoffdialog->isVisible()))
         return false;
     return verwerfenErlaubt(QStringLiteral("das Fenster geschlossen wird"));
 }
@@ -592,4 +610,70 @@ void Chargenfenster::quellenAuffrischen() {
     for (const std::string& q : m_buch->oelquellen())
         quellen << text_aus(q);
     m_formular->quellenAnbieten(quellen);
+}
+
+// ---- prices, limits and the totals of a period -------------------------------------------
+
+QHBoxLayout* Chargenfenster::kraftstoffKnoepfeBauen(QWidget* leiste) {
+    auto* reihe = new QHBoxLayout;
+    m_preiseKnopf = knopf(QStringLiteral("preise_knopf"), QStringLiteral("P&reise …"), leiste);
+    m_grenzwerteKnopf =
+        knopf(QStringLiteral("grenzwerte_knopf"), QStringLiteral("&Grenzwerte …"), leiste);
+    m_summeKnopf =
+        knopf(QStringLiteral("zeitraum_knopf"), QStringLiteral("Su&mme eines Zeitraums …"), leiste);
+    m_preiseKnopf->setToolTip(QStringLiteral("Preise für Öl, Methanol, Katalysator und Energie"));
+    m_grenzwerteKnopf->setToolTip(QStringLiteral("Grenzwerte für Seife, Ausfall, Waschwasser "
+                                                 "und Ausbeute"));
+    m_summeKnopf->setToolTip(QStringLiteral("Chargen, Kraftstoff und Kosten eines Zeitraums"));
+    connect(m_preiseKnopf, &QPushButton::clicked, this, &Chargenfenster::preiseBearbeiten);
+    connect(m_grenzwerteKnopf, &QPushButton::clicked, this, &Chargenfenster::grenzwerteBearbeiten);
+    connect(m_summeKnopf, &QPushButton::clicked, this, &Chargenfenster::zeitraumSummieren);
+    for (QPushButton* k : {m_preiseKnopf, m_grenzwerteKnopf, m_summeKnopf})
+        reihe->addWidget(k);
+    reihe->addStretch(1);
+    return reihe;
+}
+
+void Chargenfenster::kraftstoffLesen() {
+    m_preise = Preisliste(*m_buch).preise();
+    Grenzwertbuch grenzen(*m_buch);
+    m_grenzen = grenzen.lesen().value_or(Grenzwerte{});
+    m_liste->grenzenSetzen(m_grenzen);
+    auswertungZeigen();
+}
+
+Preise Chargenfenster::preiseFuer(const std::string& datum) const {
+    if (m_charge.id != 0 && !m_geaendert)
+        return m_charge.preise;
+    return preise_am(m_preise, datum);
+}
+
+bool Chargenfenster::dialogOeffnen(QDialog* dialog) {
+    if ((m_kraftstoffdialog && m_kraftstoffdialog->isVisible()) ||
+        (m_logauswahl && m_logauswahl->isVisible())) {
+        delete dialog;
+        return false;
+    }
+    m_kraftstoffdialog = dialog;
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+    return true;
+}
+
+void Chargenfenster::preiseBearbeiten() {
+    auto* dialog = new Preisdialog(*m_buch, heute(), this);
+    connect(dialog, &Preisdialog::geaendert, this, &Chargenfenster::kraftstoffLesen);
+    dialogOeffnen(dialog);
+}
+
+void Chargenfenster::grenzwerteBearbeiten() {
+    auto* dialog = new Grenzwertdialog(*m_buch, this);
+    connect(dialog, &QDialog::accepted, this, &Chargenfenster::kraftstoffLesen);
+    dialogOeffnen(dialog);
+}
+
+void Chargenfenster::zeitraumSummieren() {
+    // The year so far.
+    const QDate bis = heute();
+    dialogOeffnen(new Summendialog(*m_buch, QDate(bis.year(), 1, 1), bis, this));
 }

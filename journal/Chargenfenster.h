@@ -15,6 +15,8 @@ class Chargenformular;
 class Chargenliste;
 class Logauswahl;
 class QDate;
+class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class Statuszeile;
 
@@ -51,6 +53,10 @@ public slots:
     void drucken();
     void alsPdfSpeichern();
     void suchen();
+    // The journal's prices and limits, and the totals of a period, each in its dialog.
+    void preiseBearbeiten();
+    void grenzwerteBearbeiten();
+    void zeitraumSummieren();
 
 protected:
     // Every way back asks first about unsaved changes.
@@ -93,6 +99,16 @@ private:
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();
 
+    // Prices and limits.
+    QHBoxLayout* kraftstoffKnoepfeBauen(QWidget* leiste);
+    // Reads the price list and the limits from the journal, and shows the batch with them.
+    void kraftstoffLesen();
+    // The prices the open batch is costed at: those it stored, while it is shown as stored;
+    // else those in force on its date, which it gets when it is saved.
+    Preise preiseFuer(const std::string& datum) const;
+    // Opens a dialog of the window when none is open.
+    bool dialogOeffnen(QDialog* dialog);
+
     // The window's size and place on the screen's free area (the frame's size estimated before
     // it is shown, and measured once it is).
     void aufDenSchirm();
@@ -125,4 +141,10 @@ private:
     QPushButton* m_pdf;
     QPushButton* m_zurueck;
     QPointer<Logauswahl> m_logauswahl;
+    std::vector<Preis> m_preise;
+    Grenzwerte m_grenzen;
+    QPushButton* m_preiseKnopf;
+    QPushButton* m_grenzwerteKnopf;
+    QPushButton* m_summeKnopf;
+    QPointer<QDialog> m_kraftstoffdialog;
 };
