@@ -99,7 +99,8 @@ struct Chargenauswertung {
     // What the batch used: the oil and the methanol and catalyst of the stages computed above
     // (a stage not computed adds nothing).
     Verbrauch verbrauch;
-    // Its cost at the prices stored with the batch (Charge::preise).
+    // Its cost at the prices stored with the batch (Charge::preise); nothing (no item, no sum,
+    // no kind without a price) while the oil in litres is not above 0.
     Kostenrechnung kosten;
     // The results the limits are checked against, and those beyond them.
     Pruefwerte pruefwerte;

@@ -298,9 +298,12 @@ QWidget* Chargenformular::kraftstoffBauen() {
     // The soap titrations: a table as the oil's and the catalyst's.
     const QString spalten[] = {utf8(seifen_einwaage), utf8(seifen_normalitaet), utf8(seifen_menge)};
     const int feldbreite = Chargenanzeige::feldbreite(kasten);
-    raster->addWidget(
-        ueberschrift(QStringLiteral("seife_titel"), QStringLiteral("Seifentitration"), kasten),
-        zeile++, 0, 1, 5);
+    QLabel* seife_titel =
+        beschriftung(QStringLiteral("seife_titel"), QStringLiteral("Seifentitration"), kasten);
+    QFont fett = seife_titel->font();
+    fett.setBold(true);
+    seife_titel->setFont(fett);
+    raster->addWidget(seife_titel, zeile++, 0, 1, 5);
     for (int s = 0; s < 3; ++s) {
         QLabel* kopf = beschriftung(QStringLiteral("seife_kopf_%1").arg(s + 1), spalten[s], kasten);
         kopf->setWordWrap(true);

@@ -71,9 +71,11 @@ Summendialog::kostenLesen(Chargenbuch& buch, const std::string& von, const std::
                     Preise preise;
                     for (std::size_t i = 0; i < kostenartanzahl; ++i)
                         preise[i] = zahl_oder_nichts(q.value(7 + static_cast<int>(i)));
-                    k.material =
-                        kosten_berechnen(verbrauch_der_charge(c), preise, k.kraftstoff_liter)
-                            .material;
+                    // As the batch window costs it: not without its oil.
+                    if (c.oel_liter && *c.oel_liter > 0)
+                        k.material =
+                            kosten_berechnen(verbrauch_der_charge(c), preise, k.kraftstoff_liter)
+                                .material;
                 }
                 liste.push_back(std::move(k));
             }

@@ -477,6 +477,12 @@ TEST(Kraftstoffauswertung, KostenOhneStufenUndOhnePreis) {
     // 870 / 1050 = 0,8286 -> 0,83.
     EXPECT_EQ(a.kosten.je_liter, 0.83);
     EXPECT_FALSE(a.kosten.posten[3].has_value());
+    // Without the oil nothing is costed, not even at 0.
+    c.oel_liter.reset();
+    a = charge_auswerten(c);
+    EXPECT_FALSE(a.kosten.posten[0].has_value());
+    EXPECT_FALSE(a.kosten.material.has_value());
+    EXPECT_FALSE(a.kosten.je_liter.has_value());
 }
 
 } // namespace
