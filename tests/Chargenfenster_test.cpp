@@ -606,10 +606,26 @@ TEST_F(ImChargenfenster, FelderTragenDenNamenIhrerBeschriftung) {
         {"temp1", "Temperatur 1. Umesterung"},
         {"temp2", "Temperatur 2. Umesterung"},
         {"ffa_einwaage_1", "FFA-Titration 1: Einwaage Öl in g"},
-        {"kat_menge_3", "Katalysator-Titration 3: verbrauchte HCl - Lösung in ml"}};
+        {"kat_menge_3", "Katalysator-Titration 3: verbrauchte HCl - Lösung in ml"},
+        {"seife_einwaage_1", "Seifentitration 1: Einwaage Kraftstoff in g"},
+        {"seife_norm_2", "Seifentitration 2: Normalität der HCl - Lösung"},
+        {"ausfall", "Ausfall in ml"},
+        {"kraftstoff_liter", "Kraftstoff gewonnen in l"}};
     for (const auto& [name, text] : felder)
         EXPECT_EQ(feld(name)->accessibleName(), QString::fromUtf8(text)) << name;
-    for (const char* name : {"nummer", "oel_liter", "dichte", "poz", "glycerin_kg"}) {
+    for (const auto& [name, text] :
+         {std::pair{"katalysator", "Katalysator"}, std::pair{"umsetzung", "Umsetzungsprobe 3/27"},
+          std::pair{"waschbild", "Waschwasser"}}) {
+        auto* box = fenster->findChild<QComboBox*>(QString::fromUtf8(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->accessibleName(), QString::fromUtf8(text)) << name;
+        EXPECT_EQ(
+            fenster->findChild<QLabel*>(QString::fromUtf8(name) + QStringLiteral("_text"))->buddy(),
+            box)
+            << name;
+    }
+    for (const char* name :
+         {"nummer", "oel_liter", "dichte", "poz", "glycerin_kg", "ausfall", "kraftstoff_liter"}) {
         auto* titel =
             fenster->findChild<QLabel*>(QString::fromUtf8(name) + QStringLiteral("_text"));
         ASSERT_NE(titel, nullptr) << name;
@@ -839,6 +855,28 @@ TEST_F(ImChargenfenster, KopfBehaeltSeineHoeheWennEineWarnungKommt) {
     EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("oel_kg"))->pos(), oelmasse);
 }
 
+// The fuel's warnings keep their room while they are empty: the cost below them does not move
+// when the soap titrations disagree or the conversion test fails.
+TEST_F(ImChargenfenster, KostenBleibenStehenWennKraftstoffWarnt) {
+    oeffnen();
+    beispielEintragen();
+    auto* kosten = fenster->findChild<QWidget*>(QStringLiteral("kosten"));
+    ASSERT_NE(kosten, nullptr);
+    fenster->layout()->activate();
+    const QPoint ort = kosten->pos();
+    const QPoint material = fenster->findChild<QLabel*>(QStringLiteral("materialkosten"))->pos();
+    kraftstoffEintragen();
+    // 1 ml beside 2 and 2,05 ml: the soap results disagree.
+    eintragen("seife_einwaage_3", QStringLiteral("10"));
+    eintragen("seife_norm_3", QStringLiteral("0,01"));
+    eintragen("seife_menge_3", QStringLiteral("1"));
+    ASSERT_NE(anzeige("seife_warnung"), QString());
+    ASSERT_NE(anzeige("nachbehandlung"), QString());
+    fenster->layout()->activate();
+    EXPECT_EQ(kosten->pos(), ort);
+    EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("materialkosten"))->pos(), material);
+}
+
 // The list shows an oil source whole, however long: the column is as wide as its text.
 TEST_F(ImChargenfenster, ListeZeigtDieOelquelleGanz) {
     const QString quelle = QStringLiteral("Genossenschaftliche Ölmühle Niederbayern-Süd, Lager "
@@ -1065,6 +1103,27 @@ TEST_F(ImChargenfenster, TabGehtVonEingabeZuEingabe) {
         << QApplication::focusWidget()->objectName().toStdString();
     for (const QLabel* l : fenster->findChildren<QLabel*>())
         EXPECT_FALSE(l->focusPolicy() & Qt::TabFocus) << l->objectName().toStdString();
+
+    // The fuel after the notes: the catalyst, the soap rows, the conversion test, its fallout
+    // only when there was one, the wash water, the fuel, the notes on the tests, the buttons.
+    auto* notizen = fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"));
+    notizen->setFocus();
+    auto weiter = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget()->objectName().toStdString();
+    };
+    EXPECT_EQ(weiter(), "katalysator");
+    EXPECT_EQ(weiter(), "seife_einwaage_1");
+    feld("seife_menge_3")->setFocus();
+    EXPECT_EQ(weiter(), "umsetzung");
+    EXPECT_EQ(weiter(), "waschbild");
+    EXPECT_EQ(weiter(), "kraftstoff_liter");
+    EXPECT_EQ(weiter(), "pruefnotizen");
+    EXPECT_EQ(weiter(), "neu");
+    fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"))->setCurrentIndex(2);
+    fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"))->setFocus();
+    EXPECT_EQ(weiter(), "ausfall");
+    EXPECT_EQ(weiter(), "waschbild");
 }
 
 // A screen reader meets the state as a status bar named by what it says, so the state is read
