@@ -1,5 +1,6 @@
 #include "journal/Chargenformular.h"
 
+#include "journal/Datumsfeld.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
 #include "windows/bausteine.h"
@@ -41,16 +42,6 @@ int laengstes_wort(const QWidget* w, const QString& text) {
         breite = std::max(breite, w->fontMetrics().horizontalAdvance(wort));
     return breite;
 }
-
-// The date of a batch. Tab leaves it as it leaves every other field, to the next one in the
-// window; day, month and year are chosen with the cursor keys, the mouse or the calendar.
-class Datumsfeld : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool weiter) override { return QWidget::focusNextPrevChild(weiter); }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "journal/Preisdialog.h"
 
 #include "journal/Chargenbuch.h"
+#include "journal/Datumsfeld.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
 #include "windows/bausteine.h"
@@ -78,7 +79,7 @@ Preisdialog::Preisdialog(Chargenbuch& buch, const QDate& heute, QWidget* eltern)
          {Kostenart::oel, Kostenart::methanol, Kostenart::katalysator, Kostenart::energie})
         m_art->addItem(utf8(kostenart_text(art)), static_cast<int>(art));
     beschriftet(m_art, QStringLiteral("preis_art"), QStringLiteral("&Kostenart"), 0);
-    m_ab = new QDateEdit(heute, this);
+    m_ab = new Datumsfeld(heute, this);
     m_ab->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_ab->setCalendarPopup(true);
     m_ab->setLocale(QLocale(QLocale::German, QLocale::Germany));

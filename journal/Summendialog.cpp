@@ -1,6 +1,7 @@
 #include "journal/Summendialog.h"
 
 #include "journal/Chargenbuch.h"
+#include "journal/Datumsfeld.h"
 #include "journal/chargenblatt.h"
 #include "windows/Ergebnisfeld.h"
 #include "windows/bausteine.h"
@@ -30,7 +31,7 @@ std::optional<double> zahl_oder_nichts(const QVariant& v) {
 }
 
 QDateEdit* datumsfeld(const QDate& datum, QWidget* eltern) {
-    auto* feld = new QDateEdit(datum, eltern);
+    auto* feld = new Datumsfeld(datum, eltern);
     feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     feld->setCalendarPopup(true);
     feld->setLocale(QLocale(QLocale::German, QLocale::Germany));

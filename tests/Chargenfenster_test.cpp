@@ -1597,6 +1597,10 @@ TEST_F(ImChargenfenster, AlteChargeBehaeltIhreKosten) {
     fenster->findChild<QDateEdit*>(QStringLiteral("zeitraum_bis"))->setDate(QDate(2026, 12, 5));
     EXPECT_EQ(anzeige("zeitraum_chargen"), QStringLiteral("0"));
     EXPECT_EQ(anzeige("zeitraum_je_liter"), QStringLiteral("–"));
+    fenster->findChild<QDateEdit*>(QStringLiteral("zeitraum_von"))->setDate(QDate(2026, 12, 6));
+    EXPECT_EQ(anzeige("zeitraum_chargen"), QString());
+    EXPECT_EQ(anzeige("zeitraum_meldung"),
+              QStringLiteral("Das Datum 'von' liegt nach dem Datum 'bis'."));
 }
 
 // A limit set in its dialog flags the batches beyond it: in the window, and in the list with a
