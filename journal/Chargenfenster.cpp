@@ -9,6 +9,7 @@
 #include "journal/Grenzwertdialog.h"
 #include "journal/Logauswahl.h"
 #include "journal/Preisdialog.h"
+#include "journal/Preisliste.h"
 #include "journal/Statuszeile.h"
 #include "journal/Summendialog.h"
 #include "journal/chargenblatt.h"
@@ -303,7 +304,20 @@ bool Chargenfenster::speichern() {
         return false;
     Charge c = *lesung->charge;
     // The prices in force on its date go with the batch; a later change of the list leaves
-    // them as they are.
+    // them as they are. Read anew: a list that cannot be read is not taken for one without
+    // prices.
+    // (A journal that cannot be written says so below, in its own words.)
+    Preisliste preisliste(*m_buch);
+    const std::optional<std::vector<Preisliste::Eintrag>> liste =
+        m_buch->schreibbar() ? preisliste.lesen() : std::vector<Preisliste::Eintrag>{};
+    if (!liste) {
+        meldung(QStringLiteral("Die Charge wurde nicht gespeichert. %1").arg(preisliste.fehler()),
+                QStringLiteral("Fehler !"), Symbol::warnung);
+        return false;
+    }
+    m_preise.clear();
+    for (const Preisliste::Eintrag& e : *liste)
+        m_preise.push_back(e.preis);
     c.preise = preise_am(m_preise, c.datum);
     // Into the logs only what can also be stored: a journal that cannot be written says so
     // below, and the titrations stay to be logged with the batch.

@@ -1603,6 +1603,37 @@ TEST_F(ImChargenfenster, AlteChargeBehaeltIhreKosten) {
               QStringLiteral("Das Datum 'von' liegt nach dem Datum 'bis'."));
 }
 
+// A price list that cannot be read is not taken for one without prices: the batch is not saved
+// without them, and says why.
+TEST_F(ImChargenfenster, UnlesbarePreislisteSpeichertNichtOhnePreise) {
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        Charge c;
+        c.nummer = "2026-001";
+        c.datum = "2026-12-01";
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    const QString name = QStringLiteral("anderes-programm");
+    {
+        QSqlDatabase anderes = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        anderes.setDatabaseName(QString::fromStdString(t.pfad(Chargenbuch::dateiname).string()));
+        ASSERT_TRUE(anderes.open());
+        ASSERT_TRUE(QSqlQuery(anderes).exec(QStringLiteral("DROP TABLE preis")));
+        anderes.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    oeffnen();
+    eintragen("oel_liter", QStringLiteral("1000"));
+    knopf("speichern")->click();
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0].indexOf(QStringLiteral("Die Charge wurde nicht gespeichert. Die "
+                                                    "Preisliste kann nicht gelesen werden.")),
+              0)
+        << meldungen()[0].toStdString();
+    EXPECT_TRUE(chargen()->geaendert());
+    EXPECT_EQ(zeilen(), 1);
+}
+
 // A limit set in its dialog flags the batches beyond it: in the window, and in the list with a
 // sign and the limit in words; lifted, the flag goes.
 TEST_F(ImChargenfenster, GrenzwertMarkiertChargeUndListe) {
