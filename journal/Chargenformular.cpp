@@ -43,6 +43,15 @@ int laengstes_wort(const QWidget* w, const QString& text) {
     return breite;
 }
 
+// The notes: room for a few lines to begin with, more when the window has it.
+class Notizfeld : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override {
+        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 4 + 12};
+    }
+};
+
 } // namespace
 
 Chargenformular::Chargenformular(Chargenanzeige& anzeige, QWidget* eltern)
@@ -66,17 +75,18 @@ Chargenformular::Chargenformular(Chargenanzeige& anzeige, QWidget* eltern)
     auto* links = new QVBoxLayout;
     links->addWidget(kopf);
     links->addWidget(stufen);
+    // The cost below the quantities it comes from.
+    links->addWidget(kosten);
     links->addStretch(1);
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(ffa);
     rechts->addWidget(kat);
     rechts->addWidget(rest, 1);
-    auto* fuel = new QVBoxLayout;
-    fuel->addWidget(kraftstoff);
-    fuel->addWidget(kosten, 1);
+    // The fuel's tests below the notes, in the column of the titrations, as wide as they are:
+    // the window stays as narrow as the batch without them.
+    rechts->addWidget(kraftstoff);
     spalten->addLayout(links);
     spalten->addLayout(rechts);
-    spalten->addLayout(fuel);
     verbinden();
 }
 
@@ -252,7 +262,7 @@ QWidget* Chargenformular::restBauen() {
     zahlfeld(Zahlfeld::glycerin_kg, QStringLiteral("glycerin_kg"), r, 0);
     QLabel* notiz_text =
         beschriftung(QStringLiteral("notizen_text"), QStringLiteral("N&otizen"), rest);
-    m_notizen = new QPlainTextEdit(rest);
+    m_notizen = new Notizfeld(rest);
     m_notizen->setObjectName(QStringLiteral("notizen"));
     m_notizen->setAccessibleName(QStringLiteral("Notizen"));
     m_notizen->setTabChangesFocus(true);
@@ -355,11 +365,12 @@ QWidget* Chargenformular::kraftstoffBauen() {
         m_waschbild->addItem(utf8(waschbild_text(w)), static_cast<int>(w));
 
     // The caption over the first two columns, as the other captions of this box.
-    zahlfeld(Zahlfeld::kraftstoff_liter, QStringLiteral("kraftstoff_liter"), raster, zeile++, 2);
+    zahlfeld(Zahlfeld::kraftstoff_liter, QStringLiteral("kraftstoff_liter"), raster, zeile, 2);
+    // The yield beside the fuel it comes from.
     raster->addWidget(
-        beschriftung(QStringLiteral("ausbeute_text"), QStringLiteral("Ausbeute"), kasten), zeile, 0,
-        1, 2);
-    raster->addWidget(m_anzeige.ausbeute(kasten), zeile++, 2, 1, 2, Qt::AlignLeft);
+        beschriftung(QStringLiteral("ausbeute_text"), QStringLiteral("Ausbeute"), kasten), zeile, 3,
+        Qt::AlignRight);
+    raster->addWidget(m_anzeige.ausbeute(kasten), zeile++, 4);
 
     QLabel* notiz_text = beschriftung(QStringLiteral("pruefnotizen_text"),
                                       QStringLiteral("Not&izen zu den Prüfungen"), kasten);
@@ -396,7 +407,6 @@ QWidget* Chargenformular::kostenBauen() {
     raster->addWidget(m_anzeige.ohnePreis(kasten), zeile++, 0, 1, 3);
     raster->addWidget(m_anzeige.grenzverletzungen(kasten), zeile++, 0, 1, 3);
     raster->setColumnStretch(2, 1);
-    raster->setRowStretch(zeile, 1);
     return kasten;
 }
 

@@ -21,9 +21,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The open batch in the batch window, from the oil's titrations to the fuel: its fields laid out
-// in three columns of groups (the batch and the stages on the left, the two titrations, glycerin
-// and notes in the middle, the fuel's tests, yield and cost on the right), with the labels of
-// the evaluation (Chargenanzeige) beside the inputs they come from. It hands out its texts as they
+// in two columns of groups (the batch, the stages and the cost on the left, the two titrations,
+// glycerin and notes and the fuel's tests and yield on the right), with the labels of the
+// evaluation (Chargenanzeige) beside the inputs they come from. It hands out its texts as they
 // are typed and fills itself from a stored batch; the rules of what the texts mean are calc's
 // (charge_lesen).
 //
