@@ -26,7 +26,9 @@ class Statuszeile;
 // the batch into chargen.db beside the logs, and logs the titrations typed into it as the
 // titration windows log theirs; titrations already in a log are taken from it ("FFA aus dem
 // Log …"). "Drucken …" and "Als PDF speichern …" put out its sheet (Chargenblattausgabe),
-// "Charge löschen" takes a batch out of the journal after a question that names it. Opened from
+// "Charge löschen" takes a batch out of the journal after a question that names it. "Preise …",
+// "Grenzwerte …" and "Summe eines Zeitraums …" open the journal's price list, the limits of the
+// fuel's results and the totals of a period, each in its dialog. Opened from
 // the main window like a calculation window, left by "Zurück", Escape or the frame; a batch
 // with unsaved changes is not dropped without asking. Ctrl+N, Ctrl+S, Ctrl+P and Ctrl+F start a
 // batch, save, print and go to the search.

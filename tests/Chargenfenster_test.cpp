@@ -1603,6 +1603,41 @@ TEST_F(ImChargenfenster, AlteChargeBehaeltIhreKosten) {
               QStringLiteral("Das Datum 'von' liegt nach dem Datum 'bis'."));
 }
 
+// An entry of the price list is chosen, changed and deleted in the dialog; the buttons for it
+// wait for a choice.
+TEST_F(ImChargenfenster, PreisGeaendertUndGeloescht) {
+    oeffnen();
+    knopf("preise_knopf")->click();
+    preisEintragen(1, QDate(2026, 1, 1), QStringLiteral("0,6"));
+    preisEintragen(0, QDate(2026, 2, 1), QStringLiteral("0,8"));
+    auto* dialog = fenster->findChild<QDialog*>(QStringLiteral("preise"));
+    auto* tabelle = dialog->findChild<QTableWidget*>(QStringLiteral("preisliste"));
+    auto* aendern = dialog->findChild<QPushButton*>(QStringLiteral("preis_aendern"));
+    auto* loeschen = dialog->findChild<QPushButton*>(QStringLiteral("preis_loeschen"));
+    ASSERT_EQ(tabelle->rowCount(), 2);
+    EXPECT_FALSE(aendern->isEnabled());
+    EXPECT_FALSE(loeschen->isEnabled());
+    // By kind: the oil first.
+    EXPECT_EQ(tabelle->item(0, 0)->text(), QStringLiteral("Öl je l"));
+    EXPECT_EQ(tabelle->item(0, 1)->text(), QStringLiteral("01.02.2026"));
+    EXPECT_EQ(tabelle->item(0, 2)->text(), QStringLiteral("0,80 €"));
+    tabelle->selectRow(0);
+    ASSERT_TRUE(aendern->isEnabled());
+    EXPECT_EQ(feld("preis_betrag")->text(), QStringLiteral("0,8"));
+    eintragen("preis_betrag", QStringLiteral("0,85"));
+    aendern->click();
+    EXPECT_EQ(tabelle->item(0, 2)->text(), QStringLiteral("0,85 €"));
+    EXPECT_EQ(tabelle->item(0, 1)->text(), QStringLiteral("01.02.2026"));
+    tabelle->selectRow(1);
+    loeschen->click();
+    ASSERT_EQ(tabelle->rowCount(), 1);
+    EXPECT_EQ(tabelle->item(0, 0)->text(), QStringLiteral("Öl je l"));
+    dialogSchliessen("preise");
+    // A batch of that date is costed at what is left.
+    eintragen("oel_liter", QStringLiteral("100"));
+    EXPECT_EQ(anzeige("kosten_oel"), QStringLiteral("85,00 €"));
+}
+
 // A price list that cannot be read is not taken for one without prices: the batch is not saved
 // without them, and says why.
 TEST_F(ImChargenfenster, UnlesbarePreislisteSpeichertNichtOhnePreise) {
