@@ -255,6 +255,8 @@ void Chargenfenster::statusZeigen() {
         text = QStringLiteral("Charge %1 ist gespeichert").arg(text_aus(m_charge.nummer));
     if (!m_buch->schreibbar())
         text += QStringLiteral(" (Chargenbuch nicht beschreibbar)");
+    if (!m_kraftstofffehler.isEmpty())
+        text += QLatin1Char(' ') + m_kraftstofffehler;
     m_status->melden(text);
 }
 
@@ -649,11 +651,27 @@ QHBoxLayout* Chargenfenster::kraftstoffKnoepfeBauen(QWidget* leiste) {
 }
 
 void Chargenfenster::kraftstoffLesen() {
-    m_preise = Preisliste(*m_buch).preise();
+    // What cannot be read is said in the state line: no cost and no flag is not taken for
+    // "no price" and "within the limits" unsaid.
+    QStringList fehler;
+    Preisliste preisliste(*m_buch);
+    const std::optional<std::vector<Preisliste::Eintrag>> liste = preisliste.lesen();
+    m_preise.clear();
+    if (liste)
+        for (const Preisliste::Eintrag& e : *liste)
+            m_preise.push_back(e.preis);
+    else
+        fehler << preisliste.fehler();
     Grenzwertbuch grenzen(*m_buch);
-    m_grenzen = grenzen.lesen().value_or(Grenzwerte{});
+    const std::optional<Grenzwerte> gelesen = grenzen.lesen();
+    if (!gelesen)
+        fehler << grenzen.fehler();
+    m_grenzen = gelesen.value_or(Grenzwerte{});
+    // A journal that cannot be used says so itself.
+    m_kraftstofffehler = m_buch->offen() ? fehler.join(QLatin1Char(' ')) : QString();
     m_liste->grenzenSetzen(m_grenzen);
     auswertungZeigen();
+    statusZeigen();
 }
 
 Preise Chargenfenster::preiseFuer(const std::string& datum) const {

@@ -145,6 +145,8 @@ private:
     QPointer<Logauswahl> m_logauswahl;
     std::vector<Preis> m_preise;
     Grenzwerte m_grenzen;
+    // Why the prices or limits could not be read; empty when they were.
+    QString m_kraftstofffehler;
     QPushButton* m_preiseKnopf;
     QPushButton* m_grenzwerteKnopf;
     QPushButton* m_summeKnopf;

@@ -1658,6 +1658,9 @@ TEST_F(ImChargenfenster, UnlesbarePreislisteSpeichertNichtOhnePreise) {
     }
     QSqlDatabase::removeDatabase(name);
     oeffnen();
+    EXPECT_NE(
+        anzeige("status").indexOf(QStringLiteral("Die Preisliste kann nicht gelesen werden.")), -1)
+        << anzeige("status").toStdString();
     eintragen("oel_liter", QStringLiteral("1000"));
     knopf("speichern")->click();
     ASSERT_EQ(meldungen().size(), 1u);
