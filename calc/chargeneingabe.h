@@ -54,7 +54,7 @@ struct Chargeneingabe {
     std::array<std::string, max_titrationen> ffa_logsatz;
     std::array<std::string, max_titrationen> kat_logsatz;
     std::string notizen;
-    // The finished fuel (the liters are among zahlen).
+    // The finished fuel (its litres are among zahlen).
     Katalysator katalysator = Katalysator::koh;
     std::array<Titrationszeile, max_titrationen> seife;
     Umsetzungsprobe umsetzung = Umsetzungsprobe::nicht_gemacht;
