@@ -80,12 +80,18 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
+    // The batch with its fuel is taller than most screens: the window asks for no more than a
+    // full-HD screen holds with a panel, the window's frame and its buttons, and the batch
+    // scrolls down to the fuel.
+    static constexpr int hoechstens = 900;
+
     QSize sizeHint() const override {
         if (!widget())
             return QScrollArea::sizeHint();
         // Room for both scroll bars, so that neither is needed at that size.
-        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(),
-                                            horizontalScrollBar()->sizeHint().height());
+        const QSize ganz = widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(),
+                                                        horizontalScrollBar()->sizeHint().height());
+        return {ganz.width(), std::min(ganz.height(), hoechstens)};
     }
 };
 

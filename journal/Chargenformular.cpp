@@ -43,12 +43,12 @@ int laengstes_wort(const QWidget* w, const QString& text) {
     return breite;
 }
 
-// The notes: room for a few lines to begin with, more when the window has it.
+// The notes: room for three lines to begin with, more when the window has it.
 class Notizfeld : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     QSize sizeHint() const override {
-        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 4 + 12};
+        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + 12};
     }
 };
 
@@ -378,10 +378,11 @@ QWidget* Chargenformular::kraftstoffBauen() {
     m_pruefnotizen->setObjectName(QStringLiteral("pruefnotizen"));
     m_pruefnotizen->setAccessibleName(QStringLiteral("Notizen zu den Prüfungen"));
     m_pruefnotizen->setTabChangesFocus(true);
-    m_pruefnotizen->setFixedHeight(m_pruefnotizen->fontMetrics().lineSpacing() * 3 + 12);
+    m_pruefnotizen->setFixedHeight(m_pruefnotizen->fontMetrics().lineSpacing() * 2 + 12);
     notiz_text->setBuddy(m_pruefnotizen);
-    raster->addWidget(notiz_text, zeile++, 0, 1, 5);
-    raster->addWidget(m_pruefnotizen, zeile++, 0, 1, 5);
+    notiz_text->setWordWrap(true);
+    raster->addWidget(notiz_text, zeile, 0, 1, 2, Qt::AlignTop);
+    raster->addWidget(m_pruefnotizen, zeile++, 2, 1, 3);
     return kasten;
 }
 
