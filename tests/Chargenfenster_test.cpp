@@ -1381,6 +1381,32 @@ TEST(Chargenblatt, UeberFuenfProzentErstNachVorbehandlung) {
     EXPECT_NE(html.indexOf(QStringLiteral("2. Umesterung (erst nach Vorbehandlung)")), -1);
 }
 
+// The fuel's part of the sheet for a batch whose fuel is not tested yet, and for one whose soap
+// titrations disagree and whose prices are partly missing: what is not there is said, not left
+// out.
+TEST(Chargenblatt, KraftstoffUngeprueftUndUnvollstaendig) {
+    Charge c = beispielcharge();
+    QString html = chargenblatt_html(c, charge_auswerten(c));
+    for (const char* teil :
+         {"Seifentitration (KOH): keine eingetragen", "nicht gemacht", "Kraftstoff gewonnen",
+          "Materialkosten: –", "Ohne Preis: Öl je l, Methanol je kg, Katalysator je kg"})
+        EXPECT_NE(html.indexOf(QString::fromUtf8(teil)), -1) << teil;
+    EXPECT_EQ(html.indexOf(QStringLiteral("Nachbehandlung")), -1);
+    EXPECT_EQ(html.indexOf(QStringLiteral("Grenzwert")), -1);
+
+    c.katalysator = Katalysator::naoh;
+    // 2 x 0,01 x 304,4 x 1000 / 10 = 608,8 -> 609 ppm; 1 ml: 304,4 -> 304 ppm.
+    c.seife = {{10, 0.01, 2}, {10, 0.01, 1}};
+    c.ausfall_ml = 0;
+    c.preise = {0.8, std::nullopt, std::nullopt, std::nullopt};
+    html = chargenblatt_html(c, charge_auswerten(c));
+    for (const char* teil :
+         {"Seife (NaOH)", "609 ppm", "304 ppm", "<b>Titration wiederholen</b>", "bestanden",
+          "0,80 € × 1087,5 l", "870,00 €", "Ohne Preis: Methanol je kg, Katalysator je kg"})
+        EXPECT_NE(html.indexOf(QString::fromUtf8(teil)), -1) << teil;
+    EXPECT_EQ(html.indexOf(QStringLiteral("nicht bestanden")), -1);
+}
+
 // A tab or a line break in a batch number (pasted, or from a journal written elsewhere) is no
 // part of the proposed file name: each becomes "_" as the other characters no file name holds.
 TEST_F(ImChargenfenster, SteuerzeichenDerNummerNichtImPdfNamen) {
