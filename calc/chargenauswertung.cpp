@@ -85,7 +85,7 @@ const Titrationsspannen& titrationsspannen(const Titrationsart& art) {
     return &art == &kat_titration ? kat_spannen : ffa_spannen;
 }
 
-Chargenauswertung charge_auswerten(const Charge& c) {
+Chargenauswertung charge_auswerten(const Charge& c, const Grenzwerte& grenzen) {
     Chargenauswertung a;
     a.oel_gramm = oel_gramm(c.oel_liter, c.dichte);
     a.ffa = titration_auswerten(ffa_titration, c.ffa);
@@ -104,5 +104,26 @@ Chargenauswertung charge_auswerten(const Charge& c) {
             erste_umest_berechnen(*E, *F, *c.peroxidzahl, *c.methanolfaktor, *K, *c.temperatur_1));
     if (E && positiv(K) && positiv(c.temperatur_2))
         a.zweite = stufe(zweite_umest_berechnen(*E, *K, *c.temperatur_2));
+
+    a.qualitaet = qualitaet_auswerten({c.katalysator, c.seife, c.ausfall_ml, c.waschbild});
+    a.ausbeute = ausbeute_prozent(c.kraftstoff_liter, c.oel_liter);
+    // The cost follows the quantities shown beside it, not those stored at the last save.
+    Charge verbraucht;
+    verbraucht.oel_liter = c.oel_liter;
+    if (a.erste)
+        verbraucht.erste = a.erste->gramm;
+    if (a.zweite)
+        verbraucht.zweite = a.zweite->gramm;
+    a.verbrauch = verbrauch_der_charge(verbraucht);
+    // Without the oil there is no batch to cost: no "0,00 €" for a form not filled in yet.
+    if (c.oel_liter && *c.oel_liter > 0)
+        a.kosten = kosten_berechnen(a.verbrauch, c.preise, c.kraftstoff_liter);
+    a.pruefwerte.seife_ppm = a.qualitaet.seife.mittel;
+    // A fallout that is no valid one is not checked: it was not measured.
+    if (a.qualitaet.umsetzung_bestanden)
+        a.pruefwerte.ausfall_ml = c.ausfall_ml;
+    a.pruefwerte.waschbild = c.waschbild;
+    a.pruefwerte.ausbeute_prozent = a.ausbeute;
+    a.grenzverletzungen = grenzen_verletzt(a.pruefwerte, grenzen);
     return a;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "calc/charge.h"
+#include "calc/grenzwerte.h"
+#include "calc/kosten.h"
+#include "calc/qualitaet.h"
 #include "calc/titration.h"
 
 #include <array>
@@ -10,7 +13,9 @@
 
 // Everything the batch window and the batch sheet show of a batch, computed from the batch in
 // one step: each titration's result, the means, the spread warnings, the process, the oil mass
-// and both stages' quantities with their methanol in litres. Window and sheet only show it.
+// and both stages' quantities with their methanol in litres; then the finished fuel: its tests,
+// the yield, the material cost from the batch's own prices, and the results beyond the limits.
+// Window and sheet only show it.
 
 // The titrations of one kind.
 struct Titrationsauswertung {
@@ -85,9 +90,25 @@ struct Chargenauswertung {
     // The second stage: from the oil mass, the catalyst mean and the second temperature, under
     // the same conditions.
     std::optional<Stufenauswertung> zweite;
+
+    // The finished fuel.
+    // The soap titrations (with the batch's catalyst) and the conversion test.
+    Qualitaetsauswertung qualitaet;
+    // Fuel in % of the oil's volume; nothing while either is missing.
+    std::optional<double> ausbeute;
+    // What the batch used: the oil and the methanol and catalyst of the stages computed above
+    // (a stage not computed adds nothing).
+    Verbrauch verbrauch;
+    // Its cost at the prices stored with the batch (Charge::preise); nothing (no item, no sum,
+    // no kind without a price) while the oil in litres is not above 0.
+    Kostenrechnung kosten;
+    // The results the limits are checked against, and those beyond them.
+    Pruefwerte pruefwerte;
+    std::vector<Grenzverletzung> grenzverletzungen;
 };
 
 Titrationsauswertung titration_auswerten(const Titrationsart& art,
                                          const std::vector<Titrationseingabe>& titrationen);
 
-Chargenauswertung charge_auswerten(const Charge& charge);
+// The batch with the limits its results are checked against (none set: nothing is beyond).
+Chargenauswertung charge_auswerten(const Charge& charge, const Grenzwerte& grenzen = {});

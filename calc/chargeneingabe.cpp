@@ -16,6 +16,7 @@ constexpr std::array<Zahlfeldregel, zahlfeldanzahl> regeln{{
     {"Temperatur 1. Umesterung", false},
     {"Temperatur 2. Umesterung", false},
     {"Glycerin abgelassen in kg", true},
+    {"Kraftstoff gewonnen in l", true},
 }};
 
 // The blanks around a text that do not count: Unicode's white space, as the window's own text
@@ -126,6 +127,66 @@ public:
         return liste;
     }
 
+    // The soap rows that are complete, in their order. A row is wrong as the soap titration's
+    // own check says (its acid may be 0 ml); while typing it is left out.
+    std::vector<Seifentitration>
+    seifentitrationen(const std::array<Titrationszeile, max_titrationen>& zeilen,
+                      std::array<std::optional<std::size_t>, max_titrationen>& zuordnung) {
+        std::vector<Seifentitration> liste;
+        for (std::size_t nr = 0; nr < zeilen.size() && !m_fehler; ++nr) {
+            const Titrationszeile& zeile = zeilen[nr];
+            bool leer = true;
+            for (const std::string& text : zeile)
+                leer = leer && ohne_rand(text).empty();
+            if (leer)
+                continue;
+            std::array<double, 3> werte{};
+            for (std::size_t i = 0; i < zeile.size(); ++i) {
+                const Feldwert f = feldwert(zeile[i]);
+                werte[i] = f.gueltig && f.wert ? *f.wert : std::nan("");
+            }
+            const Seifentitration t{werte[0], werte[1], werte[2]};
+            if (std::optional<std::string> text =
+                    seifentitration_pruefen(t, static_cast<int>(nr) + 1)) {
+                if (m_streng) {
+                    Eingabefehler fehler;
+                    fehler.ort = Eingabefehler::Ort::seife;
+                    fehler.zeile = nr;
+                    // The field the message names: the checks' order.
+                    fehler.feld = !(t.einwaage > 0)      ? Titrationsfeld::einwaage
+                                  : !(t.normalitaet > 0) ? Titrationsfeld::normalitaet
+                                                         : Titrationsfeld::menge;
+                    fehler.text = std::move(*text);
+                    m_fehler = std::move(fehler);
+                }
+                continue;
+            }
+            zuordnung[nr] = liste.size();
+            liste.push_back(t);
+        }
+        return liste;
+    }
+
+    // The fallout when the test is marked as one; 0 when it passed.
+    std::optional<double> ausfall() {
+        if (m_fehler || m_eingabe.umsetzung == Umsetzungsprobe::nicht_gemacht)
+            return std::nullopt;
+        if (m_eingabe.umsetzung == Umsetzungsprobe::bestanden)
+            return 0.0;
+        const Feldwert f = feldwert(m_eingabe.ausfall);
+        const double wert = f.gueltig && f.wert ? *f.wert : std::nan("");
+        std::optional<std::string> text = ausfall_pruefen(wert);
+        if (!text)
+            return wert;
+        if (m_streng) {
+            Eingabefehler fehler;
+            fehler.ort = Eingabefehler::Ort::ausfall;
+            fehler.text = std::move(*text);
+            m_fehler = std::move(fehler);
+        }
+        return std::nullopt;
+    }
+
 private:
     void unvollstaendig(const Titrationsart& art, std::size_t nr, std::size_t feld) {
         Eingabefehler fehler;
@@ -177,13 +238,21 @@ Chargenlesung charge_lesen(const Chargeneingabe& eingabe, Pruefung pruefung) {
     c.temperatur_2 = leser.zahl(Zahlfeld::temperatur_2);
     c.glycerin_kg = leser.zahl(Zahlfeld::glycerin_kg);
     c.notizen = eingabe.notizen;
+    c.katalysator = eingabe.katalysator;
+    c.seife = leser.seifentitrationen(eingabe.seife, lesung.seife_zeilen);
+    c.ausfall_ml = leser.ausfall();
+    c.kraftstoff_liter = leser.zahl(Zahlfeld::kraftstoff_liter);
+    c.waschbild = eingabe.waschbild;
+    c.pruefnotizen = eingabe.pruefnotizen;
+    c.preise = eingabe.preise;
     if (lesung.fehler) {
         lesung.ffa_zeilen = {};
         lesung.kat_zeilen = {};
+        lesung.seife_zeilen = {};
         return lesung;
     }
 
-    lesung.auswertung = charge_auswerten(c);
+    lesung.auswertung = charge_auswerten(c, eingabe.grenzen);
     if (lesung.auswertung.erste)
         c.erste = lesung.auswertung.erste->gramm;
     if (lesung.auswertung.zweite)

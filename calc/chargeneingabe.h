@@ -20,9 +20,10 @@ enum class Zahlfeld {
     methanolfaktor,
     temperatur_1,
     temperatur_2,
-    glycerin_kg
+    glycerin_kg,
+    kraftstoff_liter
 };
-inline constexpr std::size_t zahlfeldanzahl = 7;
+inline constexpr std::size_t zahlfeldanzahl = 8;
 
 struct Zahlfeldregel {
     const char* beschriftung; // the field's caption, which its message names
@@ -31,9 +32,12 @@ struct Zahlfeldregel {
 
 const Zahlfeldregel& zahlfeldregel(Zahlfeld feld);
 
-// The three inputs of a titration row, in this order.
+// The three inputs of a titration row, in this order (a soap titration's as well).
 enum class Titrationsfeld { einwaage, normalitaet, menge };
 using Titrationszeile = std::array<std::string, 3>;
+
+// The conversion test as chosen in the form: not done, passed, or a fallout typed in ml.
+enum class Umsetzungsprobe { nicht_gemacht, bestanden, ausfall };
 
 // The form as typed. Texts are UTF-8.
 struct Chargeneingabe {
@@ -50,6 +54,16 @@ struct Chargeneingabe {
     std::array<std::string, max_titrationen> ffa_logsatz;
     std::array<std::string, max_titrationen> kat_logsatz;
     std::string notizen;
+    // The finished fuel (its litres are among zahlen).
+    Katalysator katalysator = Katalysator::koh;
+    std::array<Titrationszeile, max_titrationen> seife;
+    Umsetzungsprobe umsetzung = Umsetzungsprobe::nicht_gemacht;
+    std::string ausfall; // ml, read when umsetzung is ausfall
+    std::optional<Waschbild> waschbild;
+    std::string pruefnotizen;
+    // Not typed: the prices the batch is costed at and the limits it is checked against.
+    Preise preise;
+    Grenzwerte grenzen;
 };
 
 enum class Pruefung {
@@ -59,11 +73,11 @@ enum class Pruefung {
 
 // The first rule broken: where the focus goes, and what the user is told.
 struct Eingabefehler {
-    enum class Ort { nummer, zahl, titration };
+    enum class Ort { nummer, zahl, titration, seife, ausfall };
     Ort ort = Ort::nummer;
     Zahlfeld zahl = Zahlfeld::oel_liter;            // Ort::zahl: the field
     const Titrationsart* art = nullptr;             // Ort::titration: the table,
-    std::size_t zeile = 0;                          // the row (from 0),
+    std::size_t zeile = 0;                          // the row (from 0; Ort::seife too),
     Titrationsfeld feld = Titrationsfeld::einwaage; // its first field that is not valid
     std::string text;
 };
@@ -77,11 +91,14 @@ struct Chargenlesung {
     // in charge->ffa or charge->kat); nothing for an empty or incomplete row.
     std::array<std::optional<std::size_t>, max_titrationen> ffa_zeilen;
     std::array<std::optional<std::size_t>, max_titrationen> kat_zeilen;
+    // The same for the soap titrations (charge->seife).
+    std::array<std::optional<std::size_t>, max_titrationen> seife_zeilen;
     // Pruefung::streng: the first rule broken.
     std::optional<Eingabefehler> fehler;
 };
 
 // Reads the form. Empty fields are no value. Fields are checked in the form's order: the number,
 // oil in litres, density, the FFA rows, the catalyst rows, peroxide value, methanol factor, both
-// temperatures, glycerin.
+// temperatures, glycerin, the soap rows, the fallout of the conversion test, the fuel in litres.
+// The batch takes the prices of the input, and is evaluated against its limits.
 Chargenlesung charge_lesen(const Chargeneingabe& eingabe, Pruefung pruefung);

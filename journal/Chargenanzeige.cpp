@@ -132,6 +132,113 @@ QLabel* Chargenanzeige::vorbehandlung(Stufe stufe, QWidget* eltern) {
     return l;
 }
 
+QLabel* Chargenanzeige::seifenergebnis(std::size_t zeile, QWidget* eltern) {
+    const QString nr = QString::number(zeile + 1);
+    QLabel*& l = m_seife.at(zeile);
+    l = wertanzeige(QStringLiteral("seife_ergebnis_%1").arg(nr),
+                    QStringLiteral("Seifentitration %1: Ergebnis").arg(nr),
+                    QStringLiteral("100000 ppm"), eltern);
+    return l;
+}
+
+QLabel* Chargenanzeige::seifenmittel(QWidget* eltern) {
+    m_seifenmittel = wertanzeige(QStringLiteral("seife_mittel"),
+                                 QStringLiteral("Seifentitration: Mittelwert in ppm"),
+                                 QStringLiteral("100000 ppm"), eltern);
+    return m_seifenmittel;
+}
+
+QLabel* Chargenanzeige::seifenwarnung(QWidget* eltern) {
+    m_seifenwarnung = beschriftung(QStringLiteral("seife_warnung"), QString(), eltern);
+    m_seifenwarnung->setAccessibleName(QStringLiteral("Seifentitration: Warnung"));
+    warnfarbe(m_seifenwarnung);
+    m_seifenwarnung->setWordWrap(true);
+    zeilen_freihalten(m_seifenwarnung, 1);
+    return m_seifenwarnung;
+}
+
+QLabel* Chargenanzeige::umsetzung(QWidget* eltern) {
+    m_umsetzung = wertanzeige(QStringLiteral("umsetzung_ergebnis"),
+                              QStringLiteral("Umsetzungsprobe: Ergebnis"),
+                              QStringLiteral("nicht bestanden (Ausfall 0,25 ml)"), eltern);
+    return m_umsetzung;
+}
+
+QLabel* Chargenanzeige::nachbehandlung(QWidget* eltern) {
+    m_nachbehandlung = beschriftung(QStringLiteral("nachbehandlung"), QString(), eltern);
+    m_nachbehandlung->setAccessibleName(QStringLiteral("Nachbehandlung"));
+    warnfarbe(m_nachbehandlung);
+    zeilen_freihalten(m_nachbehandlung, 1);
+    m_nachbehandlung->setMinimumWidth(
+        m_nachbehandlung->fontMetrics().horizontalAdvance(utf8(nachbehandlung_text)) + 4);
+    return m_nachbehandlung;
+}
+
+QLabel* Chargenanzeige::ausbeute(QWidget* eltern) {
+    m_ausbeute = wertanzeige(QStringLiteral("ausbeute"), QStringLiteral("Ausbeute in %"),
+                             QStringLiteral("100,0 %"), eltern);
+    return m_ausbeute;
+}
+
+QLabel* Chargenanzeige::kostenposten(Kostenart art, QWidget* eltern) {
+    static const char* const namen[] = {"kosten_oel", "kosten_methanol", "kosten_katalysator",
+                                        "kosten_energie"};
+    const std::size_t i = static_cast<std::size_t>(art);
+    m_posten.at(i) = wertanzeige(QString::fromLatin1(namen[i]),
+                                 QStringLiteral("Kosten %1").arg(utf8(kostenart_text(art))),
+                                 QStringLiteral("100000,00 €"), eltern);
+    return m_posten[i];
+}
+
+QLabel* Chargenanzeige::materialkosten(QWidget* eltern) {
+    m_material = wertanzeige(QStringLiteral("materialkosten"), QStringLiteral("Materialkosten"),
+                             QStringLiteral("100000,00 €"), eltern);
+    return m_material;
+}
+
+QLabel* Chargenanzeige::kostenJeLiter(QWidget* eltern) {
+    m_je_liter =
+        wertanzeige(QStringLiteral("kosten_je_liter"), QStringLiteral("Kosten je Liter Kraftstoff"),
+                    QStringLiteral("100,00 €"), eltern);
+    return m_je_liter;
+}
+
+QLabel* Chargenanzeige::ohnePreis(QWidget* eltern) {
+    m_ohne_preis = beschriftung(QStringLiteral("ohne_preis"), QString(), eltern);
+    m_ohne_preis->setAccessibleName(QStringLiteral("Fehlende Preise"));
+    warnfarbe(m_ohne_preis);
+    m_ohne_preis->setWordWrap(true);
+    zeilen_freihalten(m_ohne_preis, 2);
+    return m_ohne_preis;
+}
+
+QLabel* Chargenanzeige::grenzverletzungen(QWidget* eltern) {
+    m_grenzen = beschriftung(QStringLiteral("grenzverletzungen"), QString(), eltern);
+    m_grenzen->setAccessibleName(QStringLiteral("Grenzwerte überschritten"));
+    warnfarbe(m_grenzen);
+    m_grenzen->setWordWrap(true);
+    // One line for each limit there is.
+    zeilen_freihalten(m_grenzen, 4);
+    return m_grenzen;
+}
+
+QString Chargenanzeige::umsetzungstext(const Qualitaetsauswertung& q,
+                                       std::optional<double> ausfall_ml) {
+    if (!q.umsetzung_bestanden)
+        return QString();
+    if (*q.umsetzung_bestanden)
+        return QStringLiteral("bestanden");
+    return QStringLiteral("nicht bestanden (Ausfall %1 ml)").arg(zahl_text(ausfall_ml.value_or(0)));
+}
+
+QString Chargenanzeige::ohnePreisText(const Kostenrechnung& kosten) {
+    QStringList arten;
+    for (Kostenart art : kosten.ohne_preis)
+        arten << utf8(kostenart_text(art));
+    return arten.isEmpty() ? QString()
+                           : QStringLiteral("Ohne Preis: %1").arg(arten.join(QStringLiteral(", ")));
+}
+
 // ---- showing -----------------------------------------------------------------------------
 
 void Chargenanzeige::zeigen(const Chargenlesung& lesung) {
@@ -144,6 +251,37 @@ void Chargenanzeige::zeigen(const Chargenlesung& lesung) {
     setzen(m_oelmasse, a.oel_gramm ? kg_aus_gramm(*a.oel_gramm) : QString());
     stufeZeigen(Stufe::erste, a.erste, a.erst_nach_vorbehandlung);
     stufeZeigen(Stufe::zweite, a.zweite, a.erst_nach_vorbehandlung);
+    kraftstoffZeigen(lesung);
+}
+
+void Chargenanzeige::kraftstoffZeigen(const Chargenlesung& lesung) {
+    const Chargenauswertung& a = lesung.auswertung;
+    const Seifenauswertung& seife = a.qualitaet.seife;
+    for (std::size_t i = 0; i < m_seife.size(); ++i) {
+        const std::optional<std::size_t> nr = lesung.seife_zeilen[i];
+        setzen(m_seife[i],
+               nr && *nr < seife.ergebnisse.size() ? ppm_text(seife.ergebnisse[*nr]) : QString());
+    }
+    setzen(m_seifenmittel, seife.mittel ? ppm_text(*seife.mittel) : QString());
+    setzen(m_seifenwarnung,
+           seife.wiederholen
+               ? QStringLiteral("Titration wiederholen (Abweichung über 5 % vom Mittelwert)")
+               : QString());
+    const std::optional<double> ausfall =
+        lesung.charge ? lesung.charge->ausfall_ml : std::optional<double>();
+    setzen(m_umsetzung, umsetzungstext(a.qualitaet, ausfall));
+    setzen(m_nachbehandlung,
+           a.qualitaet.nachbehandlung_noetig ? utf8(nachbehandlung_text) : QString());
+    setzen(m_ausbeute, a.ausbeute ? zahl_text(*a.ausbeute) + QStringLiteral(" %") : QString());
+    for (std::size_t i = 0; i < m_posten.size(); ++i)
+        setzen(m_posten[i], a.kosten.posten[i] ? geld_text(*a.kosten.posten[i]) : QString());
+    setzen(m_material, a.kosten.material ? geld_text(*a.kosten.material) : QString());
+    setzen(m_je_liter, a.kosten.je_liter ? geld_text(*a.kosten.je_liter) : QString());
+    setzen(m_ohne_preis, ohnePreisText(a.kosten));
+    QStringList grenzen;
+    for (const Grenzverletzung& v : a.grenzverletzungen)
+        grenzen << QString::fromStdString(v.text);
+    setzen(m_grenzen, grenzen.join(QLatin1Char('\n')));
 }
 
 void Chargenanzeige::tabelleZeigen(

@@ -12,8 +12,10 @@ class QWidget;
 
 // The labels of the batch window that show the batch's evaluation: the oil mass, each
 // titration's result, the means and their warnings, the process hint and both stages'
-// quantities with the mark that they hold only after the pre-treatment. The form makes each
-// label where it stands beside its inputs, while it builds its layout; zeigen() fills them all
+// quantities with the mark that they hold only after the pre-treatment; of the fuel, each soap
+// titration's result with their mean and warning, the conversion test, the yield, each cost
+// item, the material cost and the cost per litre, and the results beyond the limits. The form makes
+// each label where it stands beside its inputs, while it builds its layout; zeigen() fills them all
 // from one reading of the form. Nothing is computed here.
 //
 // The values are for reading and copying with the mouse; Tab passes them by, so the keyboard
@@ -36,6 +38,19 @@ public:
     QLabel* stufenmenge(Stufe stufe, std::size_t menge, QWidget* eltern);
     // The mark under a stage's title: its quantities hold only for the pre-treated oil.
     QLabel* vorbehandlung(Stufe stufe, QWidget* eltern);
+    // The fuel.
+    QLabel* seifenergebnis(std::size_t zeile, QWidget* eltern);
+    QLabel* seifenmittel(QWidget* eltern);
+    QLabel* seifenwarnung(QWidget* eltern);
+    QLabel* umsetzung(QWidget* eltern);
+    QLabel* nachbehandlung(QWidget* eltern);
+    QLabel* ausbeute(QWidget* eltern);
+    QLabel* kostenposten(Kostenart art, QWidget* eltern);
+    QLabel* materialkosten(QWidget* eltern);
+    QLabel* kostenJeLiter(QWidget* eltern);
+    // The kinds used without a price, and the results beyond the limits.
+    QLabel* ohnePreis(QWidget* eltern);
+    QLabel* grenzverletzungen(QWidget* eltern);
 
     // Shows the evaluation of this reading, each titration's result in the row it was typed in.
     void zeigen(const Chargenlesung& lesung);
@@ -44,6 +59,11 @@ public:
     static QString stufentitel(Stufe stufe);
     // What the mark under a stage says above 5 % FFA.
     static QString vorbehandlungstext();
+    // The conversion test's result as window and sheet say it; empty while it is not done.
+    static QString umsetzungstext(const Qualitaetsauswertung& qualitaet,
+                                  std::optional<double> ausfall_ml);
+    // "Ohne Preis: Methanol je kg, Katalysator je kg"; empty when every kind used has one.
+    static QString ohnePreisText(const Kostenrechnung& kosten);
 
 private:
     struct Tabelle {
@@ -57,6 +77,7 @@ private:
                        const std::array<std::optional<std::size_t>, max_titrationen>& zeilen);
     void stufeZeigen(Stufe stufe, const std::optional<Stufenauswertung>& werte,
                      bool erst_nach_vorbehandlung);
+    void kraftstoffZeigen(const Chargenlesung& lesung);
 
     QLabel* m_oelmasse = nullptr;
     Tabelle m_ffa;
@@ -64,4 +85,15 @@ private:
     QLabel* m_hinweis = nullptr;
     std::array<std::array<QLabel*, stufenmengen.size()>, 2> m_stufen{};
     std::array<QLabel*, 2> m_vorbehandlung{};
+    std::array<QLabel*, max_titrationen> m_seife{};
+    QLabel* m_seifenmittel = nullptr;
+    QLabel* m_seifenwarnung = nullptr;
+    QLabel* m_umsetzung = nullptr;
+    QLabel* m_nachbehandlung = nullptr;
+    QLabel* m_ausbeute = nullptr;
+    std::array<QLabel*, kostenartanzahl> m_posten{};
+    QLabel* m_material = nullptr;
+    QLabel* m_je_liter = nullptr;
+    QLabel* m_ohne_preis = nullptr;
+    QLabel* m_grenzen = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "journal/Chargenbuch.h"
 
+#include "calc/chargenauswertung.h"
 #include "calc/titration.h"
 #include "pfade/pfadtext.h"
 #include "settings/Dateisystem.h"
@@ -1072,6 +1073,64 @@ Chargenzeile listenzeile(const QSqlQuery& q) {
     return z;
 }
 
+// The fuel's results of the lines read: each batch's soap titrations, conversion test, wash
+// water and yield, evaluated as the batch window does. One query for a page, through the key
+// of charge and the index of (charge_id, position).
+std::optional<QSqlError> kraftstoff_eintragen(const QSqlDatabase& db,
+                                              std::vector<Chargenzeile>& zeilen) {
+    if (zeilen.empty())
+        return std::nullopt;
+    QStringList ids;
+    std::map<long long, Chargenzeile*> nach_id;
+    for (Chargenzeile& z : zeilen) {
+        ids << QString::number(z.id);
+        nach_id[z.id] = &z;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT c.id, c.katalysator, c.oel_liter, c.kraftstoff_liter, "
+                               "c.ausfall_ml, c.waschbild, s.einwaage, s.normalitaet, s.menge "
+                               "FROM charge c LEFT JOIN seifentitration s ON s.charge_id = c.id "
+                               "WHERE c.id IN (%1) ORDER BY c.id, s.position")
+                    .arg(ids.join(QLatin1Char(',')))))
+        return q.lastError();
+    auto zahl = [&q](int spalte) {
+        const QVariant v = q.value(spalte);
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    };
+    Charge c;
+    auto abschliessen = [&] {
+        const auto z = nach_id.find(c.id);
+        if (z == nach_id.end())
+            return;
+        const Chargenauswertung a = charge_auswerten(c);
+        z->second->pruefwerte = a.pruefwerte;
+        z->second->nachbehandlung = a.qualitaet.nachbehandlung_noetig;
+    };
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        if (id != c.id) {
+            abschliessen();
+            c = Charge{};
+            c.id = id;
+            c.katalysator = q.value(1).toInt() == 1 ? Katalysator::naoh : Katalysator::koh;
+            c.oel_liter = zahl(2);
+            c.kraftstoff_liter = zahl(3);
+            c.ausfall_ml = zahl(4);
+            const std::optional<double> bild = zahl(5);
+            if (bild && *bild >= 0 && *bild <= static_cast<int>(Waschbild::emulsion))
+                c.waschbild = static_cast<Waschbild>(static_cast<int>(*bild));
+        }
+        if (!q.value(6).isNull())
+            c.seife.push_back(
+                {q.value(6).toDouble(), q.value(7).toDouble(), q.value(8).toDouble()});
+    }
+    if (q.lastError().isValid())
+        return q.lastError();
+    abschliessen();
+    return std::nullopt;
+}
+
 // Before every batch in the list's order: a date after any valid one, the highest id.
 constexpr const char* seitenanfang_datum = "9999-99-99";
 constexpr long long seitenanfang_id = std::numeric_limits<long long>::max();
@@ -1375,6 +1434,15 @@ Chargenbuch::zeilenLesen(const QString& sql, const std::vector<std::pair<QString
         return std::nullopt;
     }
     abschliessen();
+    q.finish();
+    // An older journal that could not be brought up to date holds no fuel.
+    if (m_version >= 4)
+        if (const std::optional<QSqlError> fehler =
+                kraftstoff_eintragen(QSqlDatabase::database(m_verbindung, false), zeilen)) {
+            m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
+                           .arg(grund_von(*fehler));
+            return std::nullopt;
+        }
     return zeilen;
 }
 

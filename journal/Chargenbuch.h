@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/charge.h"
+#include "calc/grenzwerte.h"
 
 #include <QString>
 #include <QVariant>
@@ -25,6 +26,10 @@ struct Chargenzeile {
     // The results of a kind disagree by more than 5 % of their mean (merkmaleEintragen).
     bool ffa_wiederholen = false;
     bool kat_wiederholen = false;
+    // The finished fuel's results that limits are checked against, and whether its conversion
+    // test failed (seite() and zeile(); none from a journal older than version 4).
+    Pruefwerte pruefwerte;
+    bool nachbehandlung = false;
 };
 
 // A place in the batch list, whose order is the date, then the order of creation, newest first:

@@ -6,12 +6,17 @@
 #include "journal/Abholungsfenster.h"
 #include "journal/Chargenformular.h"
 #include "journal/Chargenliste.h"
-#include "journal/Lieferantenfenster.h"
+#include "journal/Grenzwertbuch.h"
+#include "journal/Grenzwertdialog.h"
 #include "journal/Journalexport.h"
+#include "journal/Lieferantenfenster.h"
 #include "journal/Logauswahl.h"
+#include "journal/Preisdialog.h"
+#include "journal/Preisliste.h"
 #include "journal/Sicherungsauswahl.h"
 #include "journal/Sicherungseinstellung.h"
 #include "journal/Statuszeile.h"
+#include "journal/Summendialog.h"
 #include "journal/Vorratsfenster.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
@@ -69,12 +74,18 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
+    // The batch with its fuel is taller than most screens: the window asks for no more than a
+    // full-HD screen holds with a panel, the window's frame and its buttons, and the batch
+    // scrolls down to the fuel.
+    static constexpr int hoechstens = 900;
+
     QSize sizeHint() const override {
         if (!widget())
             return QScrollArea::sizeHint();
         // Room for both scroll bars, so that neither is needed at that size.
-        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(),
-                                            horizontalScrollBar()->sizeHint().height());
+        const QSize ganz = widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(),
+                                                        horizontalScrollBar()->sizeHint().height());
+        return {ganz.width(), std::min(ganz.height(), hoechstens)};
     }
 };
 
@@ -94,6 +105,7 @@ Chargenfenster::Chargenfenster(Umgebung& umgebung)
     tastenBelegen();
     m_buch->vorAenderung([this] { taeglichSichern(); });
 
+    kraftstoffLesen();
     m_liste->lesen(*m_buch, 0);
     quellenAuffrischen();
     neueCharge();
@@ -155,12 +167,13 @@ QWidget* Chargenfenster::knoepfeBauen() {
     m_speichern->setToolTip(QStringLiteral("Charge speichern (Strg+S)"));
     m_drucken->setToolTip(QStringLiteral("Chargenblatt drucken (Strg+P)"));
     m_loeschen->setToolTip(QStringLiteral("Die gespeicherte Charge aus dem Chargenbuch löschen"));
-    for (QPushButton* k : {m_neu, m_speichern, m_loeschen, m_drucken, m_pdf, m_mehr})
+    for (QPushButton* k : {m_neu, m_speichern, m_loeschen, m_drucken, m_pdf})
         reihe->addWidget(k);
-    reihe->addWidget(lagerKnopf(leiste));
+    lagerKnopf(leiste);
     reihe->addStretch(1);
     reihe->addWidget(m_zurueck);
     spalte->addLayout(reihe);
+    spalte->addLayout(kraftstoffKnoepfeBauen(leiste));
     return leiste;
 }
 
@@ -184,11 +197,11 @@ void Chargenfenster::anordnen(QWidget* knoepfe) {
 
     // From the batch's head through the titrations and stages to the buttons; the list last.
     QList<QWidget*> folge = m_formular->tabfolge();
-    folge << m_neu << m_speichern << m_loeschen << m_drucken << m_pdf << m_mehr << m_zurueck
+    folge << m_neu << m_speichern << m_loeschen << m_drucken << m_pdf << m_preiseKnopf
+          << m_grenzwerteKnopf << m_summeKnopf << m_lager << m_mehr << m_zurueck
           << m_liste->suchfeld() << m_liste->tabelle();
     for (int i = 1; i < folge.size(); ++i)
         setTabOrder(folge[i - 1], folge[i]);
-    setTabOrder(m_pdf, m_lager);
 }
 
 // The stock beside the batches: each dialog opened over the window, which waits for it.
@@ -241,6 +254,8 @@ void Chargenfenster::tastenBelegen() {
 std::optional<Chargenlesung> Chargenfenster::gepruefteLesung() {
     Chargeneingabe eingabe = m_formular->eingabe();
     eingabe.id = m_charge.id;
+    eingabe.preise = preiseFuer(eingabe.datum);
+    eingabe.grenzen = m_grenzen;
     Chargenlesung lesung = charge_lesen(eingabe, Pruefung::streng);
     if (lesung.fehler) {
         meldung(QString::fromStdString(lesung.fehler->text), QStringLiteral("Fehler !"),
@@ -268,6 +283,8 @@ void Chargenfenster::aenderung() {
 void Chargenfenster::auswertungZeigen() {
     Chargeneingabe eingabe = m_formular->eingabe();
     eingabe.id = m_charge.id;
+    eingabe.preise = preiseFuer(eingabe.datum);
+    eingabe.grenzen = m_grenzen;
     m_anzeige.zeigen(charge_lesen(eingabe, Pruefung::nachsichtig));
 }
 
@@ -283,6 +300,8 @@ void Chargenfenster::statusZeigen() {
         text = QStringLiteral("Charge %1 ist gespeichert").arg(text_aus(m_charge.nummer));
     if (!m_buch->schreibbar())
         text += QStringLiteral(" (Chargenbuch nicht beschreibbar)");
+    if (!m_kraftstofffehler.isEmpty())
+        text += QLatin1Char(' ') + m_kraftstofffehler;
     m_status->melden(text);
 }
 
@@ -331,6 +350,22 @@ bool Chargenfenster::speichern() {
     if (!lesung || !auffaelligesBestaetigt(*lesung))
         return false;
     Charge c = *lesung->charge;
+    // The prices in force on its date go with the batch; a later change of the list leaves
+    // them as they are. Read anew: a list that cannot be read is not taken for one without
+    // prices.
+    // (A journal that cannot be written says so below, in its own words.)
+    Preisliste preisliste(*m_buch);
+    const std::optional<std::vector<Preisliste::Eintrag>> liste =
+        m_buch->schreibbar() ? preisliste.lesen() : std::vector<Preisliste::Eintrag>{};
+    if (!liste) {
+        meldung(QStringLiteral("Die Charge wurde nicht gespeichert. %1").arg(preisliste.fehler()),
+                QStringLiteral("Fehler !"), Symbol::warnung);
+        return false;
+    }
+    m_preise.clear();
+    for (const Preisliste::Eintrag& e : *liste)
+        m_preise.push_back(e.preis);
+    c.preise = preise_am(m_preise, c.datum);
     // Into the logs only what can also be stored: a journal that cannot be written says so
     // below, and the titrations stay to be logged with the batch.
     if (m_buch->schreibbar())
@@ -343,6 +378,8 @@ bool Chargenfenster::speichern() {
     m_geaendert = false;
     listeZeigen(c.id);
     quellenAuffrischen();
+    // Its cost at the prices it took.
+    auswertungZeigen();
     statusZeigen();
     return true;
 }
@@ -470,8 +507,10 @@ void Chargenfenster::fehlerMelden(const QString& text) {
 }
 
 bool Chargenfenster::zurueckErlaubt() {
-    // The choice from a log is answered first (its window sits over this one).
-    if (m_logauswahl && m_logauswahl->isVisible())
+    // The choice from a log is answered first (its window sits over this one), and so are the
+    // dialogs of prices, limits and totals.
+    if ((m_logauswahl && m_logauswahl->isVisible()) ||
+        (m_kraftstoffdialog && m_kraftstoffdialog->isVisible()))
         return false;
     if (m_sicherungsdialog && m_sicherungsdialog->isVisible())
         return false;
@@ -818,4 +857,88 @@ void Chargenfenster::jahresuebersichtSpeichern() {
         return;
     }
     m_status->melden(QStringLiteral("Jahresübersicht %1 gespeichert: %2").arg(jahr).arg(name));
+}
+
+// ---- prices, limits and the totals of a period -------------------------------------------
+
+QHBoxLayout* Chargenfenster::kraftstoffKnoepfeBauen(QWidget* leiste) {
+    auto* reihe = new QHBoxLayout;
+    m_preiseKnopf = knopf(QStringLiteral("preise_knopf"), QStringLiteral("P&reise …"), leiste);
+    m_grenzwerteKnopf =
+        knopf(QStringLiteral("grenzwerte_knopf"), QStringLiteral("Gren&zwerte …"), leiste);
+    m_summeKnopf =
+        knopf(QStringLiteral("zeitraum_knopf"), QStringLiteral("Su&mme eines Zeitraums …"), leiste);
+    m_preiseKnopf->setToolTip(QStringLiteral("Preise für Öl, Methanol, Katalysator und Energie"));
+    m_grenzwerteKnopf->setToolTip(QStringLiteral("Grenzwerte für Seife, Ausfall, Waschwasser "
+                                                 "und Ausbeute"));
+    m_summeKnopf->setToolTip(QStringLiteral("Chargen, Kraftstoff und Kosten eines Zeitraums"));
+    connect(m_preiseKnopf, &QPushButton::clicked, this, &Chargenfenster::preiseBearbeiten);
+    connect(m_grenzwerteKnopf, &QPushButton::clicked, this, &Chargenfenster::grenzwerteBearbeiten);
+    connect(m_summeKnopf, &QPushButton::clicked, this, &Chargenfenster::zeitraumSummieren);
+    // The stock, the backups and the exports beside them: the first row stays as narrow as the
+    // window may be on a small screen.
+    for (QPushButton* k : {m_preiseKnopf, m_grenzwerteKnopf, m_summeKnopf, m_lager, m_mehr})
+        reihe->addWidget(k);
+    reihe->addStretch(1);
+    return reihe;
+}
+
+void Chargenfenster::kraftstoffLesen() {
+    // What cannot be read is said in the state line: no cost and no flag is not taken for
+    // "no price" and "within the limits" unsaid.
+    QStringList fehler;
+    Preisliste preisliste(*m_buch);
+    const std::optional<std::vector<Preisliste::Eintrag>> liste = preisliste.lesen();
+    m_preise.clear();
+    if (liste)
+        for (const Preisliste::Eintrag& e : *liste)
+            m_preise.push_back(e.preis);
+    else
+        fehler << preisliste.fehler();
+    Grenzwertbuch grenzen(*m_buch);
+    const std::optional<Grenzwerte> gelesen = grenzen.lesen();
+    if (!gelesen)
+        fehler << grenzen.fehler();
+    m_grenzen = gelesen.value_or(Grenzwerte{});
+    // A journal that cannot be used says so itself.
+    m_kraftstofffehler = m_buch->offen() ? fehler.join(QLatin1Char(' ')) : QString();
+    m_liste->grenzenSetzen(m_grenzen);
+    auswertungZeigen();
+    statusZeigen();
+}
+
+Preise Chargenfenster::preiseFuer(const std::string& datum) const {
+    if (m_charge.id != 0 && !m_geaendert)
+        return m_charge.preise;
+    return preise_am(m_preise, datum);
+}
+
+bool Chargenfenster::dialogOeffnen(QDialog* dialog) {
+    if ((m_kraftstoffdialog && m_kraftstoffdialog->isVisible()) ||
+        (m_logauswahl && m_logauswahl->isVisible())) {
+        delete dialog;
+        return false;
+    }
+    m_kraftstoffdialog = dialog;
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+    return true;
+}
+
+void Chargenfenster::preiseBearbeiten() {
+    auto* dialog = new Preisdialog(*m_buch, heute(), this);
+    connect(dialog, &Preisdialog::geaendert, this, &Chargenfenster::kraftstoffLesen);
+    dialogOeffnen(dialog);
+}
+
+void Chargenfenster::grenzwerteBearbeiten() {
+    auto* dialog = new Grenzwertdialog(*m_buch, this);
+    connect(dialog, &QDialog::accepted, this, &Chargenfenster::kraftstoffLesen);
+    dialogOeffnen(dialog);
+}
+
+void Chargenfenster::zeitraumSummieren() {
+    // The year so far.
+    const QDate bis = heute();
+    dialogOeffnen(new Summendialog(*m_buch, QDate(bis.year(), 1, 1), bis, this));
 }

@@ -17,6 +17,8 @@ class Chargenformular;
 class Chargenliste;
 class Logauswahl;
 class QDate;
+class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class Statuszeile;
 
@@ -26,7 +28,9 @@ class Statuszeile;
 // the batch into chargen.db beside the logs, and logs the titrations typed into it as the
 // titration windows log theirs; titrations already in a log are taken from it ("FFA aus dem
 // Log …"). "Drucken …" and "Als PDF speichern …" put out its sheet (Chargenblattausgabe),
-// "Charge löschen" takes a batch out of the journal after a question that names it. Opened from
+// "Charge löschen" takes a batch out of the journal after a question that names it. "Preise …",
+// "Grenzwerte …" and "Summe eines Zeitraums …" open the journal's price list, the limits of the
+// fuel's results and the totals of a period, each in its dialog. Opened from
 // the main window like a calculation window, left by "Zurück", Escape or the frame; a batch
 // with unsaved changes is not dropped without asking. Ctrl+N, Ctrl+S, Ctrl+P and Ctrl+F start a
 // batch, save, print and go to the search. "Lager" opens the glycerin pick-ups, the stock of the
@@ -61,6 +65,10 @@ public slots:
     // The journal as CSV files, the year's overview as PDF or CSV.
     void csvExportieren();
     void jahresuebersichtSpeichern();
+    // The journal's prices and limits, and the totals of a period, each in its dialog.
+    void preiseBearbeiten();
+    void grenzwerteBearbeiten();
+    void zeitraumSummieren();
 
 protected:
     // Every way back asks first about unsaved changes.
@@ -104,6 +112,16 @@ private:
     void auswahlOeffnen(long long id);
     void quellenAuffrischen();
 
+    // Prices and limits.
+    QHBoxLayout* kraftstoffKnoepfeBauen(QWidget* leiste);
+    // Reads the price list and the limits from the journal, and shows the batch with them.
+    void kraftstoffLesen();
+    // The prices the open batch is costed at: those it stored, while it is shown as stored;
+    // else those in force on its date, which it gets when it is saved.
+    Preise preiseFuer(const std::string& datum) const;
+    // Opens a dialog of the window when none is open.
+    bool dialogOeffnen(QDialog* dialog);
+
     QDate heute() const;
 
     // Has the journal's pages checked once the window is drawn (or half a second after it was
@@ -143,4 +161,12 @@ private:
     QPushButton* m_lager;
     QPointer<Logauswahl> m_logauswahl;
     QPointer<QDialog> m_sicherungsdialog;
+    std::vector<Preis> m_preise;
+    Grenzwerte m_grenzen;
+    // Why the prices or limits could not be read; empty when they were.
+    QString m_kraftstofffehler;
+    QPushButton* m_preiseKnopf;
+    QPushButton* m_grenzwerteKnopf;
+    QPushButton* m_summeKnopf;
+    QPointer<QDialog> m_kraftstoffdialog;
 };

@@ -1,5 +1,6 @@
 #include "journal/Chargenformular.h"
 
+#include "journal/Datumsfeld.h"
 #include "journal/chargenblatt.h"
 #include "numbers/zahlen.h"
 #include "windows/bausteine.h"
@@ -42,14 +43,13 @@ int laengstes_wort(const QWidget* w, const QString& text) {
     return breite;
 }
 
-// The date of a batch. Tab leaves it as it leaves every other field, to the next one in the
-// window; day, month and year are chosen with the cursor keys, the mouse or the calendar.
-class Datumsfeld : public QDateEdit {
+// The notes: room for three lines to begin with, more when the window has it.
+class Notizfeld : public QPlainTextEdit {
 public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool weiter) override { return QWidget::focusNextPrevChild(weiter); }
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override {
+        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + 12};
+    }
 };
 
 } // namespace
@@ -65,19 +65,26 @@ Chargenformular::Chargenformular(Chargenanzeige& anzeige, QWidget* eltern)
     QWidget* kat = titrationBauen(kat_titration, m_kat);
     QWidget* stufen = stufenBauen();
     QWidget* rest = restBauen();
+    QWidget* kraftstoff = kraftstoffBauen();
+    QWidget* kosten = kostenBauen();
 
-    // Two columns that do not depend on each other: a warning that comes and goes in a
-    // titration table moves nothing on the left, and the batch's own box keeps its height.
+    // Columns that do not depend on each other: a warning that comes and goes in a titration
+    // table moves nothing on the left, and the batch's own box keeps its height.
     auto* spalten = new QHBoxLayout(this);
     spalten->setContentsMargins(0, 0, 0, 0);
     auto* links = new QVBoxLayout;
     links->addWidget(kopf);
     links->addWidget(stufen);
+    // The cost below the quantities it comes from.
+    links->addWidget(kosten);
     links->addStretch(1);
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(ffa);
     rechts->addWidget(kat);
     rechts->addWidget(rest, 1);
+    // The fuel's tests below the notes, in the column of the titrations, as wide as they are:
+    // the window stays as narrow as the batch without them.
+    rechts->addWidget(kraftstoff);
     spalten->addLayout(links);
     spalten->addLayout(rechts);
     verbinden();
@@ -98,7 +105,7 @@ const Chargenformular::Tabelle& Chargenformular::tabelle(const Titrationsart& ar
 }
 
 QLineEdit* Chargenformular::zahlfeld(Zahlfeld art, const QString& name, QGridLayout* raster,
-                                     int zeile) {
+                                     int zeile, int spalten) {
     QWidget* eltern = raster->parentWidget();
     const QString text = utf8(zahlfeldregel(art).beschriftung);
     QLabel* titel = beschriftung(name + QStringLiteral("_text"), text, eltern);
@@ -108,8 +115,8 @@ QLineEdit* Chargenformular::zahlfeld(Zahlfeld art, const QString& name, QGridLay
     eingabe->setAlignment(Qt::AlignRight);
     eingabe->setAccessibleName(text);
     titel->setBuddy(eingabe);
-    raster->addWidget(titel, zeile, 0);
-    raster->addWidget(eingabe, zeile, 1);
+    raster->addWidget(titel, zeile, 0, 1, spalten);
+    raster->addWidget(eingabe, zeile, spalten);
     feld(art) = eingabe;
     return eingabe;
 }
@@ -255,7 +262,7 @@ QWidget* Chargenformular::restBauen() {
     zahlfeld(Zahlfeld::glycerin_kg, QStringLiteral("glycerin_kg"), r, 0);
     QLabel* notiz_text =
         beschriftung(QStringLiteral("notizen_text"), QStringLiteral("N&otizen"), rest);
-    m_notizen = new QPlainTextEdit(rest);
+    m_notizen = new Notizfeld(rest);
     m_notizen->setObjectName(QStringLiteral("notizen"));
     m_notizen->setAccessibleName(QStringLiteral("Notizen"));
     m_notizen->setTabChangesFocus(true);
@@ -268,8 +275,148 @@ QWidget* Chargenformular::restBauen() {
     return rest;
 }
 
+QWidget* Chargenformular::kraftstoffBauen() {
+    auto* kasten = new QGroupBox(QStringLiteral("Kraftstoff"), this);
+    kasten->setObjectName(QStringLiteral("kraftstoff"));
+    auto* raster = new QGridLayout(kasten);
+    raster->setHorizontalSpacing(6);
+    int zeile = 0;
+    auto auswahl = [&](const QString& name, const QString& text) {
+        QLabel* titel = beschriftung(name + QStringLiteral("_text"), text, kasten);
+        auto* box = new QComboBox(kasten);
+        box->setObjectName(name);
+        box->setAccessibleName(vorlesename(text));
+        titel->setBuddy(box);
+        raster->addWidget(titel, zeile, 0, 1, 2);
+        raster->addWidget(box, zeile, 2, 1, 3, Qt::AlignLeft);
+        ++zeile;
+        return box;
+    };
+    m_katalysator = auswahl(QStringLiteral("katalysator"), QStringLiteral("K&atalysator"));
+    for (Katalysator k : {Katalysator::koh, Katalysator::naoh})
+        m_katalysator->addItem(utf8(katalysator_text(k)), static_cast<int>(k));
+
+    // The soap titrations: a table as the oil's and the catalyst's.
+    const QString spalten[] = {utf8(seifen_einwaage), utf8(seifen_normalitaet), utf8(seifen_menge)};
+    const int feldbreite = Chargenanzeige::feldbreite(kasten);
+    QLabel* seife_titel =
+        beschriftung(QStringLiteral("seife_titel"), QStringLiteral("Seifentitration"), kasten);
+    QFont fett = seife_titel->font();
+    fett.setBold(true);
+    seife_titel->setFont(fett);
+    raster->addWidget(seife_titel, zeile++, 0, 1, 5);
+    for (int s = 0; s < 3; ++s) {
+        QLabel* kopf = beschriftung(QStringLiteral("seife_kopf_%1").arg(s + 1), spalten[s], kasten);
+        kopf->setWordWrap(true);
+        kopf->setFixedWidth(std::max(feldbreite, laengstes_wort(kopf, spalten[s])) + 8);
+        raster->addWidget(kopf, zeile, s + 1, Qt::AlignBottom);
+    }
+    raster->addWidget(
+        beschriftung(QStringLiteral("seife_kopf_ergebnis"), QStringLiteral("Seife"), kasten),
+        zeile++, 4, Qt::AlignBottom);
+    const char* namen[3] = {"einwaage", "norm", "menge"};
+    for (int i = 0; i < max_titrationen; ++i) {
+        const QString nr = QString::number(i + 1);
+        raster->addWidget(
+            beschriftung(QStringLiteral("seife_nr_%1").arg(nr), nr + QLatin1Char('.'), kasten),
+            zeile, 0);
+        for (int s = 0; s < 3; ++s) {
+            auto* feld = new QLineEdit(kasten);
+            feld->setObjectName(QStringLiteral("seife_%1_%2").arg(QLatin1String(namen[s]), nr));
+            feld->setFixedWidth(feldbreite);
+            feld->setAlignment(Qt::AlignRight);
+            feld->setAccessibleName(QStringLiteral("Seifentitration %1: %2").arg(nr, spalten[s]));
+            raster->addWidget(feld, zeile, s + 1);
+            m_seife[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)] = feld;
+        }
+        raster->addWidget(m_anzeige.seifenergebnis(static_cast<std::size_t>(i), kasten), zeile, 4);
+        ++zeile;
+    }
+    raster->addWidget(
+        beschriftung(QStringLiteral("seife_mittel_text"), QStringLiteral("Mittelwert"), kasten),
+        zeile, 0, 1, 4, Qt::AlignRight);
+    raster->addWidget(m_anzeige.seifenmittel(kasten), zeile++, 4);
+    raster->addWidget(m_anzeige.seifenwarnung(kasten), zeile++, 0, 1, 5);
+
+    // The conversion test: its choice, and the fallout in ml when there was one.
+    m_umsetzung = auswahl(QStringLiteral("umsetzung"), QStringLiteral("Umsetzungspro&be 3/27"));
+    m_umsetzung->addItem(QStringLiteral("nicht gemacht"),
+                         static_cast<int>(Umsetzungsprobe::nicht_gemacht));
+    m_umsetzung->addItem(QStringLiteral("bestanden"), static_cast<int>(Umsetzungsprobe::bestanden));
+    m_umsetzung->addItem(QStringLiteral("Ausfall in ml"),
+                         static_cast<int>(Umsetzungsprobe::ausfall));
+    QLabel* ausfall_text =
+        beschriftung(QStringLiteral("ausfall_text"), QStringLiteral("Ausfall in ml"), kasten);
+    m_ausfall = new QLineEdit(kasten);
+    m_ausfall->setObjectName(QStringLiteral("ausfall"));
+    m_ausfall->setFixedWidth(feldbreite);
+    m_ausfall->setAlignment(Qt::AlignRight);
+    m_ausfall->setAccessibleName(QStringLiteral("Ausfall in ml"));
+    m_ausfall->setEnabled(false);
+    ausfall_text->setBuddy(m_ausfall);
+    raster->addWidget(ausfall_text, zeile, 0, 1, 2);
+    raster->addWidget(m_ausfall, zeile, 2);
+    raster->addWidget(m_anzeige.umsetzung(kasten), zeile++, 3, 1, 2);
+    raster->addWidget(m_anzeige.nachbehandlung(kasten), zeile++, 0, 1, 5);
+
+    m_waschbild = auswahl(QStringLiteral("waschbild"), QStringLiteral("&Waschwasser"));
+    m_waschbild->addItem(QStringLiteral("nicht beurteilt"), -1);
+    for (Waschbild w : {Waschbild::klar, Waschbild::trueb, Waschbild::emulsion})
+        m_waschbild->addItem(utf8(waschbild_text(w)), static_cast<int>(w));
+
+    // The caption over the first two columns, as the other captions of this box.
+    zahlfeld(Zahlfeld::kraftstoff_liter, QStringLiteral("kraftstoff_liter"), raster, zeile, 2);
+    // The yield beside the fuel it comes from.
+    raster->addWidget(
+        beschriftung(QStringLiteral("ausbeute_text"), QStringLiteral("Ausbeute"), kasten), zeile, 3,
+        Qt::AlignRight);
+    raster->addWidget(m_anzeige.ausbeute(kasten), zeile++, 4);
+
+    QLabel* notiz_text = beschriftung(QStringLiteral("pruefnotizen_text"),
+                                      QStringLiteral("Not&izen zu den Prüfungen"), kasten);
+    m_pruefnotizen = new QPlainTextEdit(kasten);
+    m_pruefnotizen->setObjectName(QStringLiteral("pruefnotizen"));
+    m_pruefnotizen->setAccessibleName(QStringLiteral("Notizen zu den Prüfungen"));
+    m_pruefnotizen->setTabChangesFocus(true);
+    m_pruefnotizen->setFixedHeight(m_pruefnotizen->fontMetrics().lineSpacing() * 2 + 12);
+    notiz_text->setBuddy(m_pruefnotizen);
+    notiz_text->setWordWrap(true);
+    raster->addWidget(notiz_text, zeile, 0, 1, 2, Qt::AlignTop);
+    raster->addWidget(m_pruefnotizen, zeile++, 2, 1, 3);
+    return kasten;
+}
+
+QWidget* Chargenformular::kostenBauen() {
+    auto* kasten = new QGroupBox(QStringLiteral("Kosten und Grenzwerte"), this);
+    kasten->setObjectName(QStringLiteral("kosten"));
+    auto* raster = new QGridLayout(kasten);
+    int zeile = 0;
+    auto posten = [&](const QString& name, const QString& text, QLabel* wert) {
+        raster->addWidget(beschriftung(name + QStringLiteral("_text"), text, kasten), zeile, 0);
+        raster->addWidget(wert, zeile++, 1);
+    };
+    static const char* const namen[] = {"kosten_oel", "kosten_methanol", "kosten_katalysator",
+                                        "kosten_energie"};
+    static const char* const texte[] = {"Öl", "Methanol", "Katalysator", "Energie"};
+    for (std::size_t i = 0; i < kostenartanzahl; ++i)
+        posten(QString::fromLatin1(namen[i]), utf8(texte[i]),
+               m_anzeige.kostenposten(static_cast<Kostenart>(i), kasten));
+    posten(QStringLiteral("materialkosten"), QStringLiteral("Materialkosten"),
+           m_anzeige.materialkosten(kasten));
+    posten(QStringLiteral("kosten_je_liter"), QStringLiteral("Kosten je Liter"),
+           m_anzeige.kostenJeLiter(kasten));
+    raster->addWidget(m_anzeige.ohnePreis(kasten), zeile++, 0, 1, 3);
+    raster->addWidget(m_anzeige.grenzverletzungen(kasten), zeile++, 0, 1, 3);
+    raster->setColumnStretch(2, 1);
+    return kasten;
+}
+
 void Chargenformular::verbinden() {
     QList<QLineEdit*> zahlfelder(m_zahlen.begin(), m_zahlen.end());
+    zahlfelder << m_ausfall;
+    for (const Zeilenfelder& zeile : m_seife)
+        for (QLineEdit* feld : zeile)
+            zahlfelder << feld;
     for (Tabelle* t : {&m_ffa, &m_kat})
         for (std::size_t z = 0; z < max_titrationen; ++z)
             for (QLineEdit* feld : t->felder[z]) {
@@ -294,6 +441,15 @@ void Chargenformular::verbinden() {
     connect(m_datum, &QDateEdit::dateChanged, this, &Chargenformular::aenderung);
     connect(m_zustand, &QComboBox::currentIndexChanged, this, &Chargenformular::aenderung);
     connect(m_notizen, &QPlainTextEdit::textChanged, this, &Chargenformular::aenderung);
+    connect(m_pruefnotizen, &QPlainTextEdit::textChanged, this, &Chargenformular::aenderung);
+    connect(m_katalysator, &QComboBox::currentIndexChanged, this, &Chargenformular::aenderung);
+    connect(m_waschbild, &QComboBox::currentIndexChanged, this, &Chargenformular::aenderung);
+    // The fallout is typed only when there was one.
+    connect(m_umsetzung, &QComboBox::currentIndexChanged, this, [this] {
+        m_ausfall->setEnabled(m_umsetzung->currentData().toInt() ==
+                              static_cast<int>(Umsetzungsprobe::ausfall));
+        aenderung();
+    });
     connect(m_ffa.ausLog, &QPushButton::clicked, this,
             [this] { emit ausLogWaehlen(ffa_titration); });
     connect(m_kat.ausLog, &QPushButton::clicked, this,
@@ -342,6 +498,16 @@ Chargeneingabe Chargenformular::eingabe() const {
         }
     }
     e.notizen = m_notizen->toPlainText().toStdString();
+    e.katalysator = static_cast<Katalysator>(m_katalysator->currentData().toInt());
+    for (std::size_t z = 0; z < max_titrationen; ++z)
+        for (std::size_t s = 0; s < 3; ++s)
+            e.seife[z][s] = text_von(m_seife[z][s]);
+    e.umsetzung = static_cast<Umsetzungsprobe>(m_umsetzung->currentData().toInt());
+    e.ausfall = text_von(m_ausfall);
+    const int bild = m_waschbild->currentData().toInt();
+    if (bild >= 0)
+        e.waschbild = static_cast<Waschbild>(bild);
+    e.pruefnotizen = m_pruefnotizen->toPlainText().toStdString();
     return e;
 }
 
@@ -375,6 +541,23 @@ void Chargenformular::fuellen(const Charge& c, const QDate& ersatzdatum) {
     zahl(feld(Zahlfeld::temperatur_2), c.temperatur_2);
     zahl(feld(Zahlfeld::glycerin_kg), c.glycerin_kg);
     m_notizen->setPlainText(text_aus(c.notizen));
+    m_katalysator->setCurrentIndex(m_katalysator->findData(static_cast<int>(c.katalysator)));
+    for (std::size_t i = 0; i < max_titrationen; ++i) {
+        const Seifentitration* t = i < c.seife.size() ? &c.seife[i] : nullptr;
+        zahl(m_seife[i][0], t ? std::optional(t->einwaage) : std::nullopt);
+        zahl(m_seife[i][1], t ? std::optional(t->normalitaet) : std::nullopt);
+        zahl(m_seife[i][2], t ? std::optional(t->menge) : std::nullopt);
+    }
+    const Umsetzungsprobe probe = !c.ausfall_ml        ? Umsetzungsprobe::nicht_gemacht
+                                  : *c.ausfall_ml == 0 ? Umsetzungsprobe::bestanden
+                                                       : Umsetzungsprobe::ausfall;
+    m_umsetzung->setCurrentIndex(m_umsetzung->findData(static_cast<int>(probe)));
+    m_ausfall->setEnabled(probe == Umsetzungsprobe::ausfall);
+    zahl(m_ausfall, probe == Umsetzungsprobe::ausfall ? c.ausfall_ml : std::nullopt);
+    m_waschbild->setCurrentIndex(
+        m_waschbild->findData(c.waschbild ? static_cast<int>(*c.waschbild) : -1));
+    zahl(feld(Zahlfeld::kraftstoff_liter), c.kraftstoff_liter);
+    m_pruefnotizen->setPlainText(text_aus(c.pruefnotizen));
     m_fuellen = false;
 }
 
@@ -389,6 +572,12 @@ void Chargenformular::fehlerZeigen(const Eingabefehler& fehler) {
     case Eingabefehler::Ort::titration:
         ziel = tabelle(fehler.art ? *fehler.art : ffa_titration)
                    .felder.at(fehler.zeile)[static_cast<std::size_t>(fehler.feld)];
+        break;
+    case Eingabefehler::Ort::seife:
+        ziel = m_seife.at(fehler.zeile)[static_cast<std::size_t>(fehler.feld)];
+        break;
+    case Eingabefehler::Ort::ausfall:
+        ziel = m_ausfall;
         break;
     }
     ziel->setFocus();
@@ -423,7 +612,11 @@ QList<QWidget*> Chargenformular::tabfolge() const {
     for (Zahlfeld f : {Zahlfeld::peroxidzahl, Zahlfeld::methanolfaktor, Zahlfeld::temperatur_1,
                        Zahlfeld::temperatur_2, Zahlfeld::glycerin_kg})
         folge << m_zahlen[static_cast<std::size_t>(f)];
-    folge << m_notizen;
+    folge << m_notizen << m_katalysator;
+    for (const Zeilenfelder& zeile : m_seife)
+        folge << zeile[0] << zeile[1] << zeile[2];
+    folge << m_umsetzung << m_ausfall << m_waschbild
+          << m_zahlen[static_cast<std::size_t>(Zahlfeld::kraftstoff_liter)] << m_pruefnotizen;
     return folge;
 }
 

@@ -20,11 +20,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The open batch in the batch window, from the oil's titrations to the glycerin drawn off: its
-// fields laid out in two columns of groups (the batch and the stages on the left, the two
-// titrations, glycerin and notes on the right), with the labels of the evaluation
-// (Chargenanzeige) beside the inputs they come from. It hands out its texts as they are typed
-// and fills itself from a stored batch; the rules of what the texts mean are calc's
+// The open batch in the batch window, from the oil's titrations to the fuel: its fields laid out
+// in two columns of groups (the batch, the stages and the cost on the left, the two titrations,
+// glycerin and notes and the fuel's tests and yield on the right), with the labels of the
+// evaluation (Chargenanzeige) beside the inputs they come from. It hands out its texts as they
+// are typed and fills itself from a stored batch; the rules of what the texts mean are calc's
 // (charge_lesen).
 //
 // Each titration row knows where its titration comes from: a log record it was taken from or
@@ -92,9 +92,13 @@ private:
     QWidget* titrationBauen(const Titrationsart& art, Tabelle& tabelle);
     QWidget* stufenBauen();
     QWidget* restBauen();
+    QWidget* kraftstoffBauen();
+    QWidget* kostenBauen();
     void verbinden();
 
-    QLineEdit* zahlfeld(Zahlfeld feld, const QString& name, QGridLayout* raster, int zeile);
+    // A number field with its caption, the caption over so many columns of the row.
+    QLineEdit* zahlfeld(Zahlfeld feld, const QString& name, QGridLayout* raster, int zeile,
+                        int spalten = 1);
     QLineEdit*& feld(Zahlfeld feld);
     Tabelle& tabelle(const Titrationsart& art);
     const Tabelle& tabelle(const Titrationsart& art) const;
@@ -114,4 +118,10 @@ private:
     Tabelle m_ffa;
     Tabelle m_kat;
     QPlainTextEdit* m_notizen;
+    QComboBox* m_katalysator;
+    std::array<Zeilenfelder, max_titrationen> m_seife{};
+    QComboBox* m_umsetzung;
+    QLineEdit* m_ausfall;
+    QComboBox* m_waschbild;
+    QPlainTextEdit* m_pruefnotizen;
 };

@@ -217,3 +217,7 @@ void Chargenliste::auswahlGeaendert() {
     m_gewaehlt = m_modell->id(zeilen.front().row());
     emit gewaehlt(m_gewaehlt);
 }
+
+void Chargenliste::grenzenSetzen(const Grenzwerte& grenzen) {
+    m_modell->grenzenSetzen(grenzen);
+}

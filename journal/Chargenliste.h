@@ -39,6 +39,9 @@ public:
     void waehlen(long long id);
     void auswahlAufheben() { waehlen(0); }
 
+    // The limits the lines' results are checked against (flagged in the hint column).
+    void grenzenSetzen(const Grenzwerte& grenzen);
+
     // Whether every batch of the journal has been read.
     bool ganzGelesen() const;
 

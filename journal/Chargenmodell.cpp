@@ -18,7 +18,7 @@ struct Warnung {
     QStringList saetze;
 };
 
-Warnung warnung_von(const Chargenzeile& z) {
+Warnung warnung_von(const Chargenzeile& z, const Grenzwerte& grenzen) {
     Warnung w;
     if (z.ffa_mittel && verfahren_fuer(*z.ffa_mittel) == Verfahren::vorbehandlung) {
         w.zeichen += QStringLiteral("V");
@@ -34,12 +34,23 @@ Warnung warnung_von(const Chargenzeile& z) {
         w.saetze << QStringLiteral("%1 wiederholen (Abweichung über 5 % vom Mittelwert)")
                         .arg(arten.join(QStringLiteral(" und ")));
     }
+    if (z.nachbehandlung) {
+        w.zeichen += QStringLiteral("N");
+        w.saetze << QStringLiteral("%1: Umsetzungsprobe nicht bestanden")
+                        .arg(QString::fromUtf8(nachbehandlung_text));
+    }
+    const std::vector<Grenzverletzung> verletzt = grenzen_verletzt(z.pruefwerte, grenzen);
+    if (!verletzt.empty()) {
+        w.zeichen += QStringLiteral("G");
+        for (const Grenzverletzung& v : verletzt)
+            w.saetze << QString::fromStdString(v.text);
+    }
     if (!w.zeichen.isEmpty())
         w.zeichen = QStringLiteral("⚠ ") + w.zeichen;
     return w;
 }
 
-QString zellentext(const Chargenzeile& z, int spalte) {
+QString zellentext(const Chargenzeile& z, int spalte, const Grenzwerte& grenzen) {
     switch (spalte) {
     case Chargenmodell::nummer:
         return QString::fromStdString(z.nummer);
@@ -50,7 +61,7 @@ QString zellentext(const Chargenzeile& z, int spalte) {
     case Chargenmodell::ffa:
         return z.ffa_mittel ? zahl_text(*z.ffa_mittel) : QString();
     case Chargenmodell::hinweis:
-        return warnung_von(z).zeichen;
+        return warnung_von(z, grenzen).zeichen;
     case Chargenmodell::zustand:
         return QString::fromUtf8(zustand_text(z.zustand));
     default:
@@ -84,16 +95,16 @@ QVariant Chargenmodell::data(const QModelIndex& index, int rolle) const {
     const int spalte = index.column();
     switch (rolle) {
     case Qt::DisplayRole:
-        return zellentext(z, spalte);
+        return zellentext(z, spalte, m_grenzen);
     case Qt::ToolTipRole:
         if (spalte == quelle)
             return QString::fromStdString(z.oelquelle);
         if (spalte == hinweis)
-            return warnung_von(z).saetze.join(QLatin1Char('\n'));
+            return warnung_von(z, m_grenzen).saetze.join(QLatin1Char('\n'));
         return {};
     case Qt::AccessibleTextRole:
         if (spalte == hinweis) {
-            const Warnung w = warnung_von(z);
+            const Warnung w = warnung_von(z, m_grenzen);
             return w.saetze.isEmpty() ? QStringLiteral("keine Hinweise")
                                       : w.saetze.join(QStringLiteral(". "));
         }
@@ -120,7 +131,8 @@ QVariant Chargenmodell::headerData(int abschnitt, Qt::Orientation richtung, int 
     }
     if (rolle == Qt::ToolTipRole && abschnitt == hinweis)
         return QStringLiteral("V: FFA über 5 %, Mengen erst nach Vorbehandlung; "
-                              "T: Titration wiederholen");
+                              "T: Titration wiederholen; N: Nachbehandlung nötig; "
+                              "G: Grenzwert überschritten");
     return {};
 }
 
@@ -131,7 +143,7 @@ Chargenmodell::Eintrag Chargenmodell::eintrag(Chargenzeile zeile) {
     for (int spalte = 0; spalte < spaltenzahl; ++spalte) {
         const QString text = spalte == nummer   ? e.nummer
                              : spalte == quelle ? e.quelle
-                                                : zellentext(zeile, spalte);
+                                                : zellentext(zeile, spalte, m_grenzen);
         // Most texts come again (a date, an oil source, a state): measured once each.
         QHash<QString, int>& gemessen = m_gemessen[static_cast<std::size_t>(spalte)];
         auto it = gemessen.constFind(text);
@@ -165,6 +177,19 @@ std::optional<std::size_t> Chargenmodell::gesucht(long long id) const {
         if (m_zeilen[i].zeile.id == id)
             return i;
     return std::nullopt;
+}
+
+void Chargenmodell::grenzenSetzen(const Grenzwerte& grenzen) {
+    m_grenzen = grenzen;
+    const std::array<int, spaltenzahl> breite = m_breite;
+    for (Eintrag& e : m_zeilen) {
+        const QString text = zellentext(e.zeile, hinweis, m_grenzen);
+        e.breiten[hinweis] = m_schrift.horizontalAdvance(text);
+    }
+    breitenNeu();
+    if (!m_sichtbar.empty())
+        emit dataChanged(index(0, hinweis), index(rowCount() - 1, hinweis));
+    breitenMelden(breite);
 }
 
 void Chargenmodell::breitenNeu() {

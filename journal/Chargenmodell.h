@@ -29,6 +29,10 @@ public:
     QVariant data(const QModelIndex& index, int rolle) const override;
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override;
 
+    // The limits a line's results are checked against: a batch beyond one is flagged "G", as
+    // one that needs an after-treatment is flagged "N".
+    void grenzenSetzen(const Grenzwerte& grenzen);
+
     // No line any more; more are to come.
     void leeren();
     // The lines of the next page of the list, which follow all held; letzte: the list has no
@@ -80,6 +84,7 @@ private:
     QFontMetrics m_schrift;
     std::array<QHash<QString, int>, spaltenzahl> m_gemessen;
     std::vector<Eintrag> m_zeilen;
+    Grenzwerte m_grenzen;
     // The lines shown: indexes into m_zeilen, ascending.
     std::vector<std::size_t> m_sichtbar;
     QString m_suche;

@@ -1,5 +1,6 @@
 #include "journal/chargenblatt.h"
 
+#include "journal/Chargenanzeige.h"
 #include "numbers/zahlen.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -30,7 +31,9 @@ QString kopfzelle(const QString& text) {
 }
 
 QString tabelle(const QString& zeilen) {
-    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
+    // Tight cells: a batch with three titrations of each kind, its fuel and its cost fits one
+    // page.
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
                           "width=\"100%\" style=\"border-collapse: collapse;\">") +
            zeilen + QStringLiteral("</table>");
 }
@@ -112,6 +115,96 @@ QString stufenteil(const std::optional<Stufenauswertung>& erste,
     return tabelle(zeilen);
 }
 
+// The tests of the finished fuel and its yield: the soap titrations with their mean, the
+// conversion test, the wash water, the fuel obtained and the notes on the tests.
+QString kraftstoffteil(const Charge& c, const Chargenauswertung& a) {
+    const Seifenauswertung& seife = a.qualitaet.seife;
+    QString teil = QStringLiteral("<h2>Kraftstoff</h2>");
+    if (c.seife.empty()) {
+        teil += QStringLiteral("<p>Seifentitration (%1): keine eingetragen</p>")
+                    .arg(utf8(katalysator_text(c.katalysator)));
+    } else {
+        QString zeilen =
+            QStringLiteral("<tr>") +
+            kopfzelle(QStringLiteral("Seife (%1)").arg(utf8(katalysator_text(c.katalysator)))) +
+            kopfzelle(utf8(seifen_einwaage)) + kopfzelle(utf8(seifen_normalitaet)) +
+            kopfzelle(utf8(seifen_menge)) + kopfzelle(QStringLiteral("Ergebnis")) +
+            QStringLiteral("</tr>");
+        for (std::size_t i = 0; i < c.seife.size(); ++i) {
+            const Seifentitration& t = c.seife[i];
+            zeilen += QStringLiteral("<tr>") + zelle(QString::number(i + 1)) +
+                      zelle(zahl_text(t.einwaage), true) + zelle(zahl_text(t.normalitaet), true) +
+                      zelle(zahl_text(t.menge), true) +
+                      zelle(i < seife.ergebnisse.size() ? ppm_text(seife.ergebnisse[i])
+                                                        : QStringLiteral("–"),
+                            true) +
+                      QStringLiteral("</tr>");
+        }
+        teil += tabelle(zeilen);
+        teil += QStringLiteral("<p><b>Seife Mittelwert: %1</b>")
+                    .arg(seife.mittel ? ppm_text(*seife.mittel) : QStringLiteral("–"));
+        if (seife.wiederholen)
+            teil += QStringLiteral(" &nbsp; <b>Titration wiederholen</b> (die Ergebnisse weichen "
+                                   "mehr als 5 % vom Mittelwert ab)");
+        teil += QStringLiteral("</p>");
+    }
+    const QString umsetzung = Chargenanzeige::umsetzungstext(a.qualitaet, c.ausfall_ml);
+    auto paar = [](const QString& name, const QString& wert) {
+        return zelle(QStringLiteral("<b>%1</b>").arg(name)) + zelle(wert);
+    };
+    teil +=
+        tabelle(QStringLiteral("<tr>") +
+                paar(QStringLiteral("Umsetzungsprobe 3/27"),
+                     umsetzung.isEmpty() ? QStringLiteral("nicht gemacht") : umsetzung) +
+                paar(QStringLiteral("Waschwasser"),
+                     c.waschbild ? utf8(waschbild_text(*c.waschbild)) : QStringLiteral("–")) +
+                QStringLiteral("</tr><tr>") +
+                paar(QStringLiteral("Kraftstoff gewonnen"),
+                     wert_oder_leer(c.kraftstoff_liter, QStringLiteral(" l"))) +
+                paar(QStringLiteral("Ausbeute"), wert_oder_leer(a.ausbeute, QStringLiteral(" %"))) +
+                QStringLiteral("</tr>"));
+    if (a.qualitaet.nachbehandlung_noetig)
+        teil += QStringLiteral("<p><b>%1</b></p>").arg(utf8(nachbehandlung_text));
+    if (!c.pruefnotizen.empty())
+        teil += QStringLiteral("<p style=\"white-space: pre-wrap;\"><b>Notizen zu den "
+                               "Prüfungen:</b> %1</p>")
+                    .arg(html(c.pruefnotizen));
+    return teil;
+}
+
+// The material cost at the prices the batch stored: each kind with its price, what was used and
+// what it cost; the sum and the cost per litre; the kinds without a price; the limits passed.
+QString kostenteil(const Charge& c, const Chargenauswertung& a) {
+    const double mengen[] = {a.verbrauch.oel_liter, a.verbrauch.methanol_kg,
+                             a.verbrauch.katalysator_kg, 1};
+    const char* const einheiten[] = {" l", " kg", " kg", " Charge"};
+    QString kopf = QStringLiteral("<tr>") + kopfzelle(QStringLiteral("Kosten"));
+    QString preise = QStringLiteral("<tr>") + zelle(QStringLiteral("<b>Preis × Verbrauch</b>"));
+    QString posten = QStringLiteral("<tr>") + zelle(QStringLiteral("<b>Betrag</b>"));
+    for (std::size_t i = 0; i < kostenartanzahl; ++i) {
+        kopf += kopfzelle(utf8(kostenart_text(static_cast<Kostenart>(i))));
+        preise += zelle((c.preise[i] ? geld_text(*c.preise[i]) : QStringLiteral("–")) +
+                            QStringLiteral(" × ") + zahl_text(zahl_runden(mengen[i], 3)) +
+                            utf8(einheiten[i]),
+                        true);
+        posten +=
+            zelle(a.kosten.posten[i] ? geld_text(*a.kosten.posten[i]) : QStringLiteral("–"), true);
+    }
+    const QString ende = QStringLiteral("</tr>");
+    QString teil = tabelle(kopf + ende + preise + ende + posten + ende);
+    teil += QStringLiteral("<p><b>Materialkosten: %1</b> &nbsp; <b>je Liter Kraftstoff: %2</b>")
+                .arg(a.kosten.material ? geld_text(*a.kosten.material) : QStringLiteral("–"),
+                     a.kosten.je_liter ? geld_text(*a.kosten.je_liter) : QStringLiteral("–"));
+    const QString ohne = Chargenanzeige::ohnePreisText(a.kosten);
+    if (!ohne.isEmpty())
+        teil += QStringLiteral(" &nbsp; ") + ohne.toHtmlEscaped();
+    teil += QStringLiteral("</p>");
+    for (const Grenzverletzung& v : a.grenzverletzungen)
+        teil += QStringLiteral("<p><b>Grenzwert überschritten:</b> %1</p>")
+                    .arg(QString::fromStdString(v.text).toHtmlEscaped());
+    return teil;
+}
+
 } // namespace
 
 QString zahl_text(double wert) {
@@ -120,6 +213,16 @@ QString zahl_text(double wert) {
 
 QString kg_aus_gramm(double gramm) {
     return zahl_text(zahl_runden(gramm / 1000, 3)) + QStringLiteral(" kg");
+}
+
+QString geld_text(double betrag) {
+    // No grouping, as every other number of the program.
+    return QString::number(betrag, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral(" €");
+}
+
+QString ppm_text(double ppm) {
+    return zahl_text(ppm) + QStringLiteral(" ppm");
 }
 
 QString datum_deutsch(const std::string& iso) {
@@ -172,10 +275,13 @@ QString chargenblatt_html(const Charge& c, const Chargenauswertung& a) {
                             "(Veresterung), nicht für das Öl, wie es ist.</p>");
     s += stufenteil(a.erste, a.zweite, a.erst_nach_vorbehandlung);
 
+    s += kraftstoffteil(c, a);
+    s += kostenteil(c, a);
+
     s += QStringLiteral("<h2>Notizen</h2><p style=\"white-space: pre-wrap;\">%1</p>")
              .arg(c.notizen.empty() ? QStringLiteral("–") : html(c.notizen));
 
-    s += QStringLiteral("<p>&nbsp;</p><table width=\"100%\" cellpadding=\"4\"><tr>"
+    s += QStringLiteral("<table width=\"100%\" cellpadding=\"4\" style=\"margin-top: 12px;\"><tr>"
                         "<td width=\"40%\">Datum: __________________</td>"
                         "<td>Unterschrift: ____________________________</td>"
                         "</tr></table>");
@@ -235,14 +341,15 @@ void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswer
     // Laid out in the device's own pixels and fonts: the pages below are the pages printed.
     dokument.documentLayout()->setPaintDevice(&geraet);
     QFont schrift(QStringLiteral("DejaVu Sans"));
-    schrift.setPointSizeF(9.5);
+    schrift.setPointSizeF(9);
     // No ligatures: "fi" stays two letters, for searching and copying from the PDF.
     schrift.setStyleStrategy(QFont::PreferNoShaping);
     dokument.setDefaultFont(schrift);
     dokument.setDefaultStyleSheet(
-        QStringLiteral("h1 { font-size: 16pt; } "
-                       "h2 { font-size: 11pt; margin-top: 8px; margin-bottom: 2px; } "
-                       "th { background-color: #e8e8e8; }"));
+        QStringLiteral("h1 { font-size: 15pt; margin-top: 0px; margin-bottom: 4px; } "
+                       "h2 { font-size: 10.5pt; margin-top: 6px; margin-bottom: 2px; } "
+                       "p { margin-top: 2px; margin-bottom: 2px; } "
+                       "th { background-color: #e8e8e8; font-size: 8pt; }"));
     dokument.setDocumentMargin(0);
 
     // Each page: the document's part, and below it a line with the batch and the page.

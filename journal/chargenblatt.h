@@ -8,7 +8,8 @@ class QPagedPaintDevice;
 
 // The batch sheet: what a producer files and signs for one batch. Title with number and date,
 // the oil, each titration with its inputs and result and the means, the process hint, both
-// stages' quantities with units, the notes, and lines for date and signature. Numbers in the
+// stages' quantities with units, the fuel's tests and yield, the material cost with the limits
+// passed, the notes, and lines for date and signature. Numbers in the
 // German form. What is computed comes from the batch's evaluation (charge_auswerten); the sheet
 // only shows it.
 
@@ -23,3 +24,5 @@ void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswer
 QString zahl_text(double wert);                // "2,82"
 QString kg_aus_gramm(double gramm);            // "218,861 kg"
 QString datum_deutsch(const std::string& iso); // "14.03.2026" from "2026-03-14"
+QString geld_text(double betrag);              // "1171,77 €": always two places
+QString ppm_text(double ppm);                  // "649 ppm"

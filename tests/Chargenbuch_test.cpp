@@ -1,4 +1,6 @@
 #include "journal/Chargenbuch.h"
+#include "journal/Grenzwertbuch.h"
+#include "journal/Preisliste.h"
 
 #include "calc/titration.h"
 #include "tests/support/Fehlerdateisystem.h"
@@ -1573,5 +1575,137 @@ TEST_P(BuchImOrdner, LegtAnSpeichertUndLiest) {
 
 INSTANTIATE_TEST_SUITE_P(Ordner, BuchImOrdner, testing::ValuesIn(besondere_ordnernamen()),
                          Zeilenname());
+
+// ---- prices, limits and the fuel in the list ------------------------------------------------
+
+// Prices are added, corrected and deleted, each in one transaction; what is not valid is refused
+// with its reason and leaves the list as it was.
+TEST(Preisliste, HinzufuegenAendernLoeschen) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Preisliste preise(buch);
+    ASSERT_TRUE(preise.lesen().has_value()) << preise.fehler().toStdString();
+    EXPECT_TRUE(preise.lesen()->empty());
+    ASSERT_TRUE(preise.hinzufuegen({Kostenart::methanol, "2026-03-01", 0.62}))
+        << preise.fehler().toStdString();
+    ASSERT_TRUE(preise.hinzufuegen({Kostenart::oel, "2026-01-01", 0.8}));
+    EXPECT_FALSE(preise.hinzufuegen({Kostenart::oel, "2026-02-30", 1}));
+    EXPECT_EQ(preise.fehler(), QStringLiteral("Der Preis wurde nicht gespeichert. Das Datum "
+                                              "'2026-02-30' ist kein Tag der Form JJJJ-MM-TT."));
+    EXPECT_FALSE(preise.hinzufuegen({Kostenart::energie, "2026-01-01", -1}));
+    auto liste = preise.lesen();
+    ASSERT_EQ(liste->size(), 2u);
+    // By kind: the oil first.
+    EXPECT_EQ((*liste)[0].preis.art, Kostenart::oel);
+    EXPECT_EQ((*liste)[1].preis.betrag, 0.62);
+    ASSERT_TRUE(preise.aendern((*liste)[0].id, {Kostenart::oel, "2026-01-15", 0.85}));
+    EXPECT_EQ(preise.lesen()->front().preis.ab, "2026-01-15");
+    EXPECT_EQ(preise.lesen()->front().preis.betrag, 0.85);
+    ASSERT_TRUE(preise.loeschen((*liste)[1].id));
+    EXPECT_FALSE(preise.loeschen((*liste)[1].id));
+    EXPECT_EQ(preise.fehler(), QStringLiteral("Der Preis wurde nicht gelöscht. Der Eintrag ist "
+                                              "nicht mehr in der Preisliste."));
+    ASSERT_EQ(preise.preise().size(), 1u);
+    EXPECT_EQ(preise.preise()[0].betrag, 0.85);
+}
+
+// The limits are stored all at once; an empty limit is none; what the check refuses is not
+// stored, and the limits stay as they were.
+TEST(Grenzwertbuch, SpeichernUndLesen) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Grenzwertbuch grenzen(buch);
+    ASSERT_TRUE(grenzen.lesen().has_value()) << grenzen.fehler().toStdString();
+    EXPECT_FALSE(grenzen.lesen()->seife_ppm.has_value());
+    Grenzwerte g;
+    g.seife_ppm = 500;
+    g.waschbild = Waschbild::trueb;
+    g.ausbeute_prozent = 95.5;
+    ASSERT_TRUE(grenzen.speichern(g)) << grenzen.fehler().toStdString();
+    Grenzwerte falsch = g;
+    falsch.ausfall_ml = 3.5;
+    EXPECT_FALSE(grenzen.speichern(falsch));
+    EXPECT_EQ(grenzen.fehler(), QStringLiteral("Die Grenzwerte wurden nicht gespeichert. Der "
+                                               "Ausfall kann nicht mehr als die 3 ml der Probe "
+                                               "sein."));
+    Chargenbuch wieder(ordner.pfad());
+    const std::optional<Grenzwerte> gelesen = Grenzwertbuch(wieder).lesen();
+    ASSERT_TRUE(gelesen.has_value());
+    EXPECT_EQ(gelesen->seife_ppm, 500);
+    EXPECT_FALSE(gelesen->ausfall_ml.has_value());
+    EXPECT_EQ(gelesen->waschbild, Waschbild::trueb);
+    EXPECT_EQ(gelesen->ausbeute_prozent, 95.5);
+    g = {};
+    g.ausfall_ml = 0;
+    ASSERT_TRUE(grenzen.speichern(g));
+    EXPECT_FALSE(grenzen.lesen()->seife_ppm.has_value());
+    EXPECT_EQ(grenzen.lesen()->ausfall_ml, 0);
+}
+
+// The list's lines carry the fuel's results: the soap mean with the batch's catalyst, the
+// fallout, the wash water and the yield, and whether the batch needs an after-treatment.
+TEST(Kraftstoffliste, ZeilenTragenDiePruefwerte) {
+    Testordner ordner;
+    Chargenbuch buch(ordner.pfad());
+    Charge c = volle_charge("2026-001");
+    c.oel_liter = 1000;
+    c.katalysator = Katalysator::naoh;
+    // 2 x 0,01 x 304,4 x 1000 / 10 = 608,8 -> 609; 1 x 0,01 x 304,4 x 1000 / 10 = 304,4 -> 304;
+    // mean 456,5 -> 456 (to the even neighbour).
+    c.seife = {{10, 0.01, 2}, {10, 0.01, 1}};
+    c.ausfall_ml = 0.5;
+    c.waschbild = Waschbild::emulsion;
+    c.kraftstoff_liter = 965;
+    ASSERT_TRUE(buch.speichern(c)) << buch.fehler().toStdString();
+    Charge ohne = volle_charge("2026-002");
+    ASSERT_TRUE(buch.speichern(ohne)) << buch.fehler().toStdString();
+
+    const auto seite = buch.seite(std::nullopt, 10);
+    ASSERT_TRUE(seite.has_value()) << buch.fehler().toStdString();
+    ASSERT_EQ(seite->size(), 2u);
+    std::map<std::string, Chargenzeile> nach_nummer;
+    for (const Chargenzeile& z : *seite)
+        nach_nummer[z.nummer] = z;
+    const Chargenzeile& z = nach_nummer["2026-001"];
+    EXPECT_EQ(z.pruefwerte.seife_ppm, 456);
+    EXPECT_EQ(z.pruefwerte.ausfall_ml, 0.5);
+    EXPECT_EQ(z.pruefwerte.waschbild, Waschbild::emulsion);
+    EXPECT_EQ(z.pruefwerte.ausbeute_prozent, 96.5);
+    EXPECT_TRUE(z.nachbehandlung);
+    const Chargenzeile& leer = nach_nummer["2026-002"];
+    EXPECT_FALSE(leer.pruefwerte.seife_ppm.has_value());
+    EXPECT_FALSE(leer.pruefwerte.ausfall_ml.has_value());
+    EXPECT_FALSE(leer.nachbehandlung);
+    // The line of one batch, as after a save, the same.
+    const auto eine = buch.zeile(c.id);
+    ASSERT_TRUE(eine.has_value());
+    EXPECT_EQ(eine->pruefwerte.seife_ppm, 456);
+    EXPECT_TRUE(eine->nachbehandlung);
+}
+
+// A write-protected journal of the first version cannot be brought up to date: its batches are
+// listed without fuel, and it has no prices or limits, which read as none, not as an error.
+TEST(Kraftstoffliste, AltesSchreibgeschuetztesBuchOhnePreiseUndGrenzwerte) {
+    Testordner ordner;
+    const fs::path datei = ordner / Chargenbuch::dateiname;
+    version_1_anlegen(datei);
+    schreibschutz(datei);
+    Chargenbuch buch(ordner.pfad(), 50ms);
+    ASSERT_TRUE(buch.offen()) << buch.zustandsmeldung().toStdString();
+    ASSERT_LT(buch.version(), 4);
+    const auto seite = buch.seite(std::nullopt, 10);
+    ASSERT_TRUE(seite.has_value()) << buch.fehler().toStdString();
+    ASSERT_EQ(seite->size(), 1u);
+    EXPECT_FALSE(seite->front().pruefwerte.seife_ppm.has_value());
+    EXPECT_FALSE(seite->front().nachbehandlung);
+    Preisliste preise(buch);
+    ASSERT_TRUE(preise.lesen().has_value()) << preise.fehler().toStdString();
+    EXPECT_TRUE(preise.lesen()->empty());
+    EXPECT_FALSE(preise.hinzufuegen({Kostenart::oel, "2026-01-01", 0.8}));
+    EXPECT_NE(preise.fehler().indexOf(QStringLiteral("schreibgeschützt")), -1);
+    Grenzwertbuch grenzen(buch);
+    ASSERT_TRUE(grenzen.lesen().has_value()) << grenzen.fehler().toStdString();
+    EXPECT_FALSE(grenzen.lesen()->seife_ppm.has_value());
+}
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,11 +26,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -127,6 +130,49 @@ protected:
         fenster->findChild<QComboBox*>(QStringLiteral("zustand"))->setCurrentIndex(1);
         fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))
             ->setPlainText(QString::fromStdString(beispielcharge().notizen));
+    }
+
+    // The fuel of the sample batch, by keyboard: two soap titrations (641 and 657 ppm, mean
+    // 649), a fallout of 0,5 ml, wash water "trüb", 1050 l of fuel (96,6 %).
+    void kraftstoffEintragen() {
+        eintragen("seife_einwaage_1", QStringLiteral("10"));
+        eintragen("seife_norm_1", QStringLiteral("0,01"));
+        eintragen("seife_menge_1", QStringLiteral("2"));
+        eintragen("seife_einwaage_2", QStringLiteral("10"));
+        eintragen("seife_norm_2", QStringLiteral("0.01"));
+        eintragen("seife_menge_2", QStringLiteral("2,05"));
+        auto* probe = fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"));
+        probe->setFocus();
+        QTest::keyClick(probe, Qt::Key_Down); // bestanden
+        QTest::keyClick(probe, Qt::Key_Down); // Ausfall in ml
+        QTest::keyClick(probe, Qt::Key_Tab);
+        ASSERT_TRUE(feld("ausfall")->hasFocus());
+        eintragen("ausfall", QStringLiteral("0,5"));
+        auto* wasser = fenster->findChild<QComboBox*>(QStringLiteral("waschbild"));
+        ASSERT_TRUE(wasser->hasFocus());
+        QTest::keyClick(wasser, Qt::Key_Down); // klar
+        QTest::keyClick(wasser, Qt::Key_Down); // trüb
+        QTest::keyClick(wasser, Qt::Key_Tab);
+        eintragen("kraftstoff_liter", QStringLiteral("1050"));
+    }
+
+    // A price entered in the price dialog, which stays open.
+    void preisEintragen(int art, const QDate& ab, const QString& betrag) {
+        auto* dialog = fenster->findChild<QDialog*>(QStringLiteral("preise"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QComboBox*>(QStringLiteral("preis_art"))->setCurrentIndex(art);
+        dialog->findChild<QDateEdit*>(QStringLiteral("preis_ab"))->setDate(ab);
+        eintragen("preis_betrag", betrag);
+        dialog->findChild<QPushButton*>(QStringLiteral("preis_hinzufuegen"))->click();
+    }
+
+    // Closes a dialog of the window as its button does, and lets it go.
+    void dialogSchliessen(const char* name) {
+        auto* dialog = fenster->findChild<QDialog*>(QString::fromUtf8(name));
+        ASSERT_NE(dialog, nullptr) << name;
+        dialog->accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(fenster->findChild<QDialog*>(QString::fromUtf8(name)), nullptr) << name;
     }
 
     // Lets the window's events run until the condition holds, five seconds at most.
@@ -560,10 +606,26 @@ TEST_F(ImChargenfenster, FelderTragenDenNamenIhrerBeschriftung) {
         {"temp1", "Temperatur 1. Umesterung"},
         {"temp2", "Temperatur 2. Umesterung"},
         {"ffa_einwaage_1", "FFA-Titration 1: Einwaage Öl in g"},
-        {"kat_menge_3", "Katalysator-Titration 3: verbrauchte HCl - Lösung in ml"}};
+        {"kat_menge_3", "Katalysator-Titration 3: verbrauchte HCl - Lösung in ml"},
+        {"seife_einwaage_1", "Seifentitration 1: Einwaage Kraftstoff in g"},
+        {"seife_norm_2", "Seifentitration 2: Normalität der HCl - Lösung"},
+        {"ausfall", "Ausfall in ml"},
+        {"kraftstoff_liter", "Kraftstoff gewonnen in l"}};
     for (const auto& [name, text] : felder)
         EXPECT_EQ(feld(name)->accessibleName(), QString::fromUtf8(text)) << name;
-    for (const char* name : {"nummer", "oel_liter", "dichte", "poz", "glycerin_kg"}) {
+    for (const auto& [name, text] :
+         {std::pair{"katalysator", "Katalysator"}, std::pair{"umsetzung", "Umsetzungsprobe 3/27"},
+          std::pair{"waschbild", "Waschwasser"}}) {
+        auto* box = fenster->findChild<QComboBox*>(QString::fromUtf8(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->accessibleName(), QString::fromUtf8(text)) << name;
+        EXPECT_EQ(
+            fenster->findChild<QLabel*>(QString::fromUtf8(name) + QStringLiteral("_text"))->buddy(),
+            box)
+            << name;
+    }
+    for (const char* name :
+         {"nummer", "oel_liter", "dichte", "poz", "glycerin_kg", "ausfall", "kraftstoff_liter"}) {
         auto* titel =
             fenster->findChild<QLabel*>(QString::fromUtf8(name) + QStringLiteral("_text"));
         ASSERT_NE(titel, nullptr) << name;
@@ -793,6 +855,28 @@ TEST_F(ImChargenfenster, KopfBehaeltSeineHoeheWennEineWarnungKommt) {
     EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("oel_kg"))->pos(), oelmasse);
 }
 
+// The fuel's warnings keep their room while they are empty: the cost below them does not move
+// when the soap titrations disagree or the conversion test fails.
+TEST_F(ImChargenfenster, KostenBleibenStehenWennKraftstoffWarnt) {
+    oeffnen();
+    beispielEintragen();
+    auto* kosten = fenster->findChild<QWidget*>(QStringLiteral("kosten"));
+    ASSERT_NE(kosten, nullptr);
+    fenster->layout()->activate();
+    const QPoint ort = kosten->pos();
+    const QPoint material = fenster->findChild<QLabel*>(QStringLiteral("materialkosten"))->pos();
+    kraftstoffEintragen();
+    // 1 ml beside 2 and 2,05 ml: the soap results disagree.
+    eintragen("seife_einwaage_3", QStringLiteral("10"));
+    eintragen("seife_norm_3", QStringLiteral("0,01"));
+    eintragen("seife_menge_3", QStringLiteral("1"));
+    ASSERT_NE(anzeige("seife_warnung"), QString());
+    ASSERT_NE(anzeige("nachbehandlung"), QString());
+    fenster->layout()->activate();
+    EXPECT_EQ(kosten->pos(), ort);
+    EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("materialkosten"))->pos(), material);
+}
+
 // The list shows an oil source whole, however long: the column is as wide as its text.
 TEST_F(ImChargenfenster, ListeZeigtDieOelquelleGanz) {
     const QString quelle = QStringLiteral("Genossenschaftliche Ölmühle Niederbayern-Süd, Lager "
@@ -1019,6 +1103,27 @@ TEST_F(ImChargenfenster, TabGehtVonEingabeZuEingabe) {
         << QApplication::focusWidget()->objectName().toStdString();
     for (const QLabel* l : fenster->findChildren<QLabel*>())
         EXPECT_FALSE(l->focusPolicy() & Qt::TabFocus) << l->objectName().toStdString();
+
+    // The fuel after the notes: the catalyst, the soap rows, the conversion test, its fallout
+    // only when there was one, the wash water, the fuel, the notes on the tests, the buttons.
+    auto* notizen = fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"));
+    notizen->setFocus();
+    auto weiter = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget()->objectName().toStdString();
+    };
+    EXPECT_EQ(weiter(), "katalysator");
+    EXPECT_EQ(weiter(), "seife_einwaage_1");
+    feld("seife_menge_3")->setFocus();
+    EXPECT_EQ(weiter(), "umsetzung");
+    EXPECT_EQ(weiter(), "waschbild");
+    EXPECT_EQ(weiter(), "kraftstoff_liter");
+    EXPECT_EQ(weiter(), "pruefnotizen");
+    EXPECT_EQ(weiter(), "neu");
+    fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"))->setCurrentIndex(2);
+    fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"))->setFocus();
+    EXPECT_EQ(weiter(), "ausfall");
+    EXPECT_EQ(weiter(), "waschbild");
 }
 
 // A screen reader meets the state as a status bar named by what it says, so the state is read
@@ -1201,6 +1306,8 @@ void erwarte_blatt(const QString& text) {
         "Tank 2",
         "leicht trüb",
         "Unterschrift",
+        "Umsetzungsprobe 3/27",
+        "nicht gemacht",
     };
     for (const char* teil : erwartet)
         EXPECT_NE(text.indexOf(QString::fromUtf8(teil)), -1) << teil;
@@ -1215,6 +1322,13 @@ TEST_F(ImChargenfenster, UnterschriftStehtBeiDenMengen) {
     eintragen("kat_einwaage_3", QStringLiteral("1"));
     eintragen("kat_norm_3", QStringLiteral("0,1"));
     eintragen("kat_menge_3", QStringLiteral("16"));
+    // Three soap titrations too, with every test, fuel and a note on the tests.
+    kraftstoffEintragen();
+    eintragen("seife_einwaage_3", QStringLiteral("12"));
+    eintragen("seife_norm_3", QStringLiteral("0,01"));
+    eintragen("seife_menge_3", QStringLiteral("2,4"));
+    fenster->findChild<QPlainTextEdit*>(QStringLiteral("pruefnotizen"))
+        ->setPlainText(QStringLiteral("Probe nach 24 h"));
     fenster->findChild<QPlainTextEdit*>(QStringLiteral("notizen"))
         ->setPlainText(QStringLiteral("Tank 2\nleicht trüb\nnach 2 Tagen abgelassen\nProbe im "
                                       "Kühlschrank\nWaschwasser klar"));
@@ -1233,6 +1347,39 @@ TEST_F(ImChargenfenster, UnterschriftStehtBeiDenMengen) {
     // The stages' methanol in all and the notes on the same page.
     EXPECT_TRUE(seite.contains(QStringLiteral("220,11 kg"))) << seite.toStdString();
     EXPECT_TRUE(seite.contains(QStringLiteral("Waschwasser klar"))) << seite.toStdString();
+    // The fuel's tests and its cost as well, all on one A4 page.
+    EXPECT_TRUE(seite.contains(QStringLiteral("Materialkosten"))) << seite.toStdString();
+    EXPECT_TRUE(seite.contains(QStringLiteral("Nachbehandlung nötig"))) << seite.toStdString();
+    EXPECT_EQ(seiten.size(), 1) << pdf_text(pdf).toStdString();
+}
+
+// The sheet of a batch with its fuel, prices and a limit passed: each test, the yield, each
+// cost item with price and quantity, the sums, and the limit, as worked by hand in the tests of
+// the evaluation.
+TEST_F(ImChargenfenster, BlattZeigtKraftstoffKostenUndGrenzwerte) {
+    oeffnen();
+    knopf("preise_knopf")->click();
+    for (auto [art, betrag] :
+         {std::pair{0, "0,80"}, std::pair{1, "0,6"}, std::pair{2, "1,5"}, std::pair{3, "25"}})
+        preisEintragen(art, QDate(2026, 1, 1), QString::fromLatin1(betrag));
+    dialogSchliessen("preise");
+    knopf("grenzwerte_knopf")->click();
+    eintragen("grenze_seife", QStringLiteral("500"));
+    fenster->findChild<QPushButton*>(QStringLiteral("grenzwerte_speichern"))->click();
+    beispielEintragen();
+    kraftstoffEintragen();
+    const fs::path pdf = t.pfad("blatt.pdf");
+    t.dialoge.dateien.push_back(QString::fromStdString(pdf.string()));
+    knopf("pdf")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    const QString text = pdf_text(pdf);
+    for (const char* teil :
+         {"Seife (KOH)", "641 ppm", "657 ppm", "Seife Mittelwert: 649 ppm",
+          "nicht bestanden (Ausfall 0,5 ml)", "trüb", "1050 l", "96,6 %", "Nachbehandlung nötig",
+          "0,80 €", "870,00 €", "63,22 €", "213,55 €", "25,00 €", "105,371 kg", "142,366 kg",
+          "Materialkosten: 1171,77 €", "je Liter Kraftstoff: 1,12 €",
+          "Seife 649 ppm über dem Grenzwert von 500 ppm"})
+        EXPECT_NE(text.indexOf(QString::fromUtf8(teil)), -1) << teil << "\n" << text.toStdString();
 }
 
 // Above 5 % FFA the sheet says that its quantities hold only after the pre-treatment.
@@ -1245,6 +1392,32 @@ TEST(Chargenblatt, UeberFuenfProzentErstNachVorbehandlung) {
     EXPECT_NE(html.indexOf(QStringLiteral("<b>Erst nach Vorbehandlung:</b>")), -1);
     EXPECT_NE(html.indexOf(QStringLiteral("1. Umesterung (erst nach Vorbehandlung)")), -1);
     EXPECT_NE(html.indexOf(QStringLiteral("2. Umesterung (erst nach Vorbehandlung)")), -1);
+}
+
+// The fuel's part of the sheet for a batch whose fuel is not tested yet, and for one whose soap
+// titrations disagree and whose prices are partly missing: what is not there is said, not left
+// out.
+TEST(Chargenblatt, KraftstoffUngeprueftUndUnvollstaendig) {
+    Charge c = beispielcharge();
+    QString html = chargenblatt_html(c, charge_auswerten(c));
+    for (const char* teil :
+         {"Seifentitration (KOH): keine eingetragen", "nicht gemacht", "Kraftstoff gewonnen",
+          "Materialkosten: –", "Ohne Preis: Öl je l, Methanol je kg, Katalysator je kg"})
+        EXPECT_NE(html.indexOf(QString::fromUtf8(teil)), -1) << teil;
+    EXPECT_EQ(html.indexOf(QStringLiteral("Nachbehandlung")), -1);
+    EXPECT_EQ(html.indexOf(QStringLiteral("Grenzwert")), -1);
+
+    c.katalysator = Katalysator::naoh;
+    // 2 x 0,01 x 304,4 x 1000 / 10 = 608,8 -> 609 ppm; 1 ml: 304,4 -> 304 ppm.
+    c.seife = {{10, 0.01, 2}, {10, 0.01, 1}};
+    c.ausfall_ml = 0;
+    c.preise = {0.8, std::nullopt, std::nullopt, std::nullopt};
+    html = chargenblatt_html(c, charge_auswerten(c));
+    for (const char* teil :
+         {"Seife (NaOH)", "609 ppm", "304 ppm", "<b>Titration wiederholen</b>", "bestanden",
+          "0,80 € × 1087,5 l", "870,00 €", "Ohne Preis: Methanol je kg, Katalysator je kg"})
+        EXPECT_NE(html.indexOf(QString::fromUtf8(teil)), -1) << teil;
+    EXPECT_EQ(html.indexOf(QStringLiteral("nicht bestanden")), -1);
 }
 
 // A tab or a line break in a batch number (pasted, or from a journal written elsewhere) is no
@@ -1306,6 +1479,281 @@ TEST_F(ImChargenfenster, PdfInEinenFehlendenOrdnerWirdGemeldet) {
     knopf("pdf")->click();
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_NE(meldungen()[0].indexOf(QStringLiteral("nicht geschrieben")), -1);
+}
+
+// ---- the fuel: tests, yield, prices, limits ------------------------------------------------
+
+// The fuel's tests typed by keyboard are evaluated at once, stored with the batch and shown
+// again when it is opened anew.
+TEST_F(ImChargenfenster, KraftstoffGespeichertUndWiederGeladen) {
+    oeffnen();
+    beispielEintragen();
+    // The fallout is typed only once the test is marked as one with a fallout.
+    EXPECT_FALSE(feld("ausfall")->isEnabled());
+    kraftstoffEintragen();
+    auto* katalysator = fenster->findChild<QComboBox*>(QStringLiteral("katalysator"));
+    EXPECT_EQ(katalysator->currentText(), QStringLiteral("KOH"));
+    EXPECT_EQ(anzeige("seife_ergebnis_1"), QStringLiteral("641 ppm"));
+    EXPECT_EQ(anzeige("seife_ergebnis_2"), QStringLiteral("657 ppm"));
+    EXPECT_EQ(anzeige("seife_ergebnis_3"), QString());
+    EXPECT_EQ(anzeige("seife_mittel"), QStringLiteral("649 ppm"));
+    EXPECT_EQ(anzeige("seife_warnung"), QString());
+    EXPECT_EQ(anzeige("umsetzung_ergebnis"), QStringLiteral("nicht bestanden (Ausfall 0,5 ml)"));
+    EXPECT_EQ(anzeige("nachbehandlung"), QStringLiteral("Nachbehandlung nötig"));
+    EXPECT_EQ(anzeige("ausbeute"), QStringLiteral("96,6 %"));
+    // No prices yet: the oil and what the stages add are named.
+    EXPECT_EQ(anzeige("materialkosten"), QString());
+    EXPECT_EQ(anzeige("ohne_preis"),
+              QStringLiteral("Ohne Preis: Öl je l, Methanol je kg, Katalysator je kg"));
+    // NaOH makes sodium oleate: 2 x 0,01 x 304,4 x 1000 / 10 = 608,8 -> 609 ppm.
+    katalysator->setFocus();
+    QTest::keyClick(katalysator, Qt::Key_Down);
+    EXPECT_EQ(anzeige("seife_ergebnis_1"), QStringLiteral("609 ppm"));
+    QTest::keyClick(katalysator, Qt::Key_Up);
+    fenster->findChild<QPlainTextEdit*>(QStringLiteral("pruefnotizen"))
+        ->setPlainText(QStringLiteral("Probe nach 24 h"));
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        const auto c = buch.laden(buch.liste()->front().id);
+        ASSERT_TRUE(c.has_value());
+        EXPECT_EQ(c->katalysator, Katalysator::koh);
+        ASSERT_EQ(c->seife.size(), 2u);
+        EXPECT_EQ(c->seife[1].menge, 2.05);
+        EXPECT_EQ(c->ausfall_ml, 0.5);
+        EXPECT_EQ(c->waschbild, Waschbild::trueb);
+        EXPECT_EQ(c->kraftstoff_liter, 1050);
+        EXPECT_EQ(c->pruefnotizen, "Probe nach 24 h");
+    }
+    // The list flags the after-treatment, in a sign and in words.
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis), QStringLiteral("⚠ N"));
+    EXPECT_NE(zelle(0, Chargenmodell::hinweis, Qt::ToolTipRole)
+                  .indexOf(QStringLiteral("Nachbehandlung nötig")),
+              -1);
+
+    delete fenster.data();
+    oeffnen();
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis), QStringLiteral("⚠ N"));
+    liste()->setCurrentIndex(liste()->model()->index(0, 0));
+    EXPECT_EQ(feld("seife_menge_2")->text(), QStringLiteral("2,05"));
+    EXPECT_EQ(fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"))->currentText(),
+              QStringLiteral("Ausfall in ml"));
+    EXPECT_TRUE(feld("ausfall")->isEnabled());
+    EXPECT_EQ(feld("ausfall")->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(fenster->findChild<QComboBox*>(QStringLiteral("waschbild"))->currentText(),
+              QStringLiteral("trüb"));
+    EXPECT_EQ(feld("kraftstoff_liter")->text(), QStringLiteral("1050"));
+    EXPECT_EQ(fenster->findChild<QPlainTextEdit*>(QStringLiteral("pruefnotizen"))->toPlainText(),
+              QStringLiteral("Probe nach 24 h"));
+    EXPECT_EQ(anzeige("seife_mittel"), QStringLiteral("649 ppm"));
+    EXPECT_EQ(anzeige("ausbeute"), QStringLiteral("96,6 %"));
+    EXPECT_FALSE(chargen()->geaendert());
+}
+
+// A fallout that cannot be is named on saving, with the focus in its field; nothing is stored.
+TEST_F(ImChargenfenster, UngueltigerAusfallWirdGemeldet) {
+    oeffnen();
+    auto* probe = fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"));
+    probe->setCurrentIndex(2);
+    eintragen("ausfall", QStringLiteral("3,5"));
+    knopf("speichern")->click();
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0],
+              QStringLiteral("Der Ausfall kann nicht mehr als die 3 ml der Probe sein."));
+    EXPECT_TRUE(feld("ausfall")->hasFocus());
+    EXPECT_EQ(zeilen(), 0);
+}
+
+// A batch keeps the prices in force on its date when it was saved: a later price moves the
+// cost of the batches saved after it, not of those before.
+TEST_F(ImChargenfenster, AlteChargeBehaeltIhreKosten) {
+    oeffnen();
+    knopf("preise_knopf")->click();
+    for (auto [art, betrag] : {std::pair{0, "0,80"}, std::pair{1, "0,6"}, std::pair{2, "1,5"}})
+        preisEintragen(art, QDate(2026, 1, 1), QString::fromLatin1(betrag));
+    auto* dialog = fenster->findChild<QDialog*>(QStringLiteral("preise"));
+    EXPECT_EQ(dialog->findChild<QTableWidget*>(QStringLiteral("preisliste"))->rowCount(), 3);
+    // A price that is none is refused in the dialog.
+    preisEintragen(0, QDate(2026, 1, 1), QStringLiteral("billig"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("preis_meldung"))->text(),
+              QStringLiteral("Der Preis wurde nicht gespeichert. Im Feld 'Öl je l' steht keine "
+                             "Zahl, die 0 oder größer ist."));
+    dialogSchliessen("preise");
+
+    beispielEintragen();
+    kraftstoffEintragen();
+    // 870,00 + 63,22 + 213,55 = 1146,77 €; / 1050 l = 1,092 -> 1,09 €.
+    EXPECT_EQ(anzeige("kosten_oel"), QStringLiteral("870,00 €"));
+    EXPECT_EQ(anzeige("kosten_methanol"), QStringLiteral("63,22 €"));
+    EXPECT_EQ(anzeige("kosten_katalysator"), QStringLiteral("213,55 €"));
+    EXPECT_EQ(anzeige("kosten_energie"), QString());
+    EXPECT_EQ(anzeige("materialkosten"), QStringLiteral("1146,77 €"));
+    EXPECT_EQ(anzeige("kosten_je_liter"), QStringLiteral("1,09 €"));
+    EXPECT_EQ(anzeige("ohne_preis"), QString());
+    knopf("speichern")->click();
+    ASSERT_TRUE(meldungen().empty()) << meldungen().front().toStdString();
+
+    // The oil dearer from the same day on: a correction of the list.
+    knopf("preise_knopf")->click();
+    preisEintragen(0, QDate(2026, 1, 1), QStringLiteral("1"));
+    dialogSchliessen("preise");
+    // The stored batch shows the cost it was saved with.
+    EXPECT_EQ(anzeige("materialkosten"), QStringLiteral("1146,77 €"));
+
+    knopf("neu")->click();
+    beispielEintragen();
+    kraftstoffEintragen();
+    // 1087,5 + 63,22 + 213,55 = 1364,27 €.
+    EXPECT_EQ(anzeige("materialkosten"), QStringLiteral("1364,27 €"));
+    knopf("speichern")->click();
+    ASSERT_EQ(zeilen(), 2);
+
+    // Opened again, each batch with its own prices.
+    delete fenster.data();
+    oeffnen();
+    for (int z = 0; z < 2; ++z) {
+        liste()->setCurrentIndex(liste()->model()->index(z, 0));
+        EXPECT_EQ(anzeige("materialkosten"), feld("nummer")->text() == QStringLiteral("2026-001")
+                                                 ? QStringLiteral("1146,77 €")
+                                                 : QStringLiteral("1364,27 €"));
+    }
+    Chargenbuch buch(t.ordner.pfad());
+    std::map<std::string, Preise> preise;
+    const auto gespeichert = buch.liste();
+    ASSERT_TRUE(gespeichert.has_value());
+    for (const Chargenzeile& z : *gespeichert)
+        preise[z.nummer] = buch.laden(z.id)->preise;
+    EXPECT_EQ(preise["2026-001"], (Preise{0.8, 0.6, 1.5, std::nullopt}));
+    EXPECT_EQ(preise["2026-002"], (Preise{1, 0.6, 1.5, std::nullopt}));
+
+    // The period's total: both batches, 2100 l, 2511,04 €, 1,20 € per litre.
+    knopf("zeitraum_knopf")->click();
+    EXPECT_EQ(anzeige("zeitraum_chargen"), QStringLiteral("2"));
+    EXPECT_EQ(anzeige("zeitraum_liter"), QStringLiteral("2100 l"));
+    EXPECT_EQ(anzeige("zeitraum_material"), QStringLiteral("2511,04 €"));
+    EXPECT_EQ(anzeige("zeitraum_je_liter"), QStringLiteral("1,20 €"));
+    fenster->findChild<QDateEdit*>(QStringLiteral("zeitraum_bis"))->setDate(QDate(2026, 12, 5));
+    EXPECT_EQ(anzeige("zeitraum_chargen"), QStringLiteral("0"));
+    EXPECT_EQ(anzeige("zeitraum_je_liter"), QStringLiteral("–"));
+    fenster->findChild<QDateEdit*>(QStringLiteral("zeitraum_von"))->setDate(QDate(2026, 12, 6));
+    EXPECT_EQ(anzeige("zeitraum_chargen"), QString());
+    EXPECT_EQ(anzeige("zeitraum_meldung"),
+              QStringLiteral("Das Datum 'von' liegt nach dem Datum 'bis'."));
+}
+
+// An entry of the price list is chosen, changed and deleted in the dialog; the buttons for it
+// wait for a choice.
+TEST_F(ImChargenfenster, PreisGeaendertUndGeloescht) {
+    oeffnen();
+    knopf("preise_knopf")->click();
+    preisEintragen(1, QDate(2026, 1, 1), QStringLiteral("0,6"));
+    preisEintragen(0, QDate(2026, 2, 1), QStringLiteral("0,8"));
+    auto* dialog = fenster->findChild<QDialog*>(QStringLiteral("preise"));
+    auto* tabelle = dialog->findChild<QTableWidget*>(QStringLiteral("preisliste"));
+    auto* aendern = dialog->findChild<QPushButton*>(QStringLiteral("preis_aendern"));
+    auto* loeschen = dialog->findChild<QPushButton*>(QStringLiteral("preis_loeschen"));
+    ASSERT_EQ(tabelle->rowCount(), 2);
+    EXPECT_FALSE(aendern->isEnabled());
+    EXPECT_FALSE(loeschen->isEnabled());
+    // By kind: the oil first.
+    EXPECT_EQ(tabelle->item(0, 0)->text(), QStringLiteral("Öl je l"));
+    EXPECT_EQ(tabelle->item(0, 1)->text(), QStringLiteral("01.02.2026"));
+    EXPECT_EQ(tabelle->item(0, 2)->text(), QStringLiteral("0,80 €"));
+    tabelle->selectRow(0);
+    ASSERT_TRUE(aendern->isEnabled());
+    EXPECT_EQ(feld("preis_betrag")->text(), QStringLiteral("0,8"));
+    eintragen("preis_betrag", QStringLiteral("0,85"));
+    aendern->click();
+    EXPECT_EQ(tabelle->item(0, 2)->text(), QStringLiteral("0,85 €"));
+    EXPECT_EQ(tabelle->item(0, 1)->text(), QStringLiteral("01.02.2026"));
+    tabelle->selectRow(1);
+    loeschen->click();
+    ASSERT_EQ(tabelle->rowCount(), 1);
+    EXPECT_EQ(tabelle->item(0, 0)->text(), QStringLiteral("Öl je l"));
+    dialogSchliessen("preise");
+    // A batch of that date is costed at what is left.
+    eintragen("oel_liter", QStringLiteral("100"));
+    EXPECT_EQ(anzeige("kosten_oel"), QStringLiteral("85,00 €"));
+}
+
+// A price list that cannot be read is not taken for one without prices: the batch is not saved
+// without them, and says why.
+TEST_F(ImChargenfenster, UnlesbarePreislisteSpeichertNichtOhnePreise) {
+    {
+        Chargenbuch buch(t.ordner.pfad());
+        Charge c;
+        c.nummer = "2026-001";
+        c.datum = "2026-12-01";
+        ASSERT_TRUE(buch.speichern(c));
+    }
+    const QString name = QStringLiteral("anderes-programm");
+    {
+        QSqlDatabase anderes = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        anderes.setDatabaseName(QString::fromStdString(t.pfad(Chargenbuch::dateiname).string()));
+        ASSERT_TRUE(anderes.open());
+        ASSERT_TRUE(QSqlQuery(anderes).exec(QStringLiteral("DROP TABLE preis")));
+        anderes.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    oeffnen();
+    EXPECT_NE(
+        anzeige("status").indexOf(QStringLiteral("Die Preisliste kann nicht gelesen werden.")), -1)
+        << anzeige("status").toStdString();
+    eintragen("oel_liter", QStringLiteral("1000"));
+    knopf("speichern")->click();
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0].indexOf(QStringLiteral("Die Charge wurde nicht gespeichert. Die "
+                                                    "Preisliste kann nicht gelesen werden.")),
+              0)
+        << meldungen()[0].toStdString();
+    EXPECT_TRUE(chargen()->geaendert());
+    EXPECT_EQ(zeilen(), 1);
+}
+
+// A limit set in its dialog flags the batches beyond it: in the window, and in the list with a
+// sign and the limit in words; lifted, the flag goes.
+TEST_F(ImChargenfenster, GrenzwertMarkiertChargeUndListe) {
+    oeffnen();
+    beispielEintragen();
+    kraftstoffEintragen();
+    auto* probe = fenster->findChild<QComboBox*>(QStringLiteral("umsetzung"));
+    probe->setCurrentIndex(1); // bestanden
+    knopf("speichern")->click();
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis), QString());
+    EXPECT_EQ(anzeige("grenzverletzungen"), QString());
+
+    knopf("grenzwerte_knopf")->click();
+    eintragen("grenze_seife", QStringLiteral("-5"));
+    fenster->findChild<QPushButton*>(QStringLiteral("grenzwerte_speichern"))->click();
+    QPointer<QDialog> dialog = fenster->findChild<QDialog*>(QStringLiteral("grenzwerte"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("grenzwert_meldung"))->text(),
+              QStringLiteral("Die Grenzwerte wurden nicht gespeichert. Im Feld 'Seife höchstens "
+                             "in ppm' steht keine Zahl, die 0 oder größer ist."));
+    eintragen("grenze_seife", QStringLiteral("500"));
+    eintragen("grenze_ausbeute", QStringLiteral("95"));
+    fenster->findChild<QPushButton*>(QStringLiteral("grenzwerte_speichern"))->click();
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(anzeige("grenzverletzungen"),
+              QStringLiteral("Seife 649 ppm über dem Grenzwert von 500 ppm"));
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis), QStringLiteral("⚠ G"));
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis, Qt::ToolTipRole),
+              QStringLiteral("Seife 649 ppm über dem Grenzwert von 500 ppm"));
+
+    // Kept in the journal: a window opened anew flags the batch at once.
+    delete fenster.data();
+    oeffnen();
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis), QStringLiteral("⚠ G"));
+    knopf("grenzwerte_knopf")->click();
+    EXPECT_EQ(feld("grenze_seife")->text(), QStringLiteral("500"));
+    EXPECT_EQ(feld("grenze_ausbeute")->text(), QStringLiteral("95"));
+    eintragen("grenze_seife", QString());
+    fenster->findChild<QPushButton*>(QStringLiteral("grenzwerte_speichern"))->click();
+    EXPECT_EQ(zelle(0, Chargenmodell::hinweis), QString());
 }
 
 // ---- opened from the main window ---------------------------------------------------------

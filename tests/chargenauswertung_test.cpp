@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -332,5 +333,156 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the range of a double the quantities are not numbers.
         LueckenFall{"unendlich", [](Charge& c) { c.methanolfaktor = 1e308; }, true, false}),
     Zeilenname());
+
+// ---- the finished fuel ---------------------------------------------------------------------
+
+// The sample batch made to fuel, worked by hand:
+//   soap (KOH)  2 ml x 0,01 n x 320,56 x 1000 / 10 g   = 641,12 -> 641 ppm
+//               2,05 x 0,01 x 320,56 x 1000 / 10        = 657,148 -> 657 ppm
+//               mean 1298 / 2 = 649 (spread 16, under 5 % of 649)
+//   yield       1050 l / 1087,5 l = 96,55 % -> 96,6 %
+//   used        oil 1087,5 l; methanol 99299,98 + 6071,25 g = 105,37123 kg;
+//               catalyst 132656,22 + 9709,97 g = 142,36619 kg
+//   cost        oil 1087,5 x 0,80 = 870,00; methanol 105,37123 x 0,60 = 63,22;
+//               catalyst 142,36619 x 1,50 = 213,55; energy 25,00
+//               material 1171,77; per litre 1171,77 / 1050 = 1,116 -> 1,12
+Charge kraftstoffcharge() {
+    Charge c = beispielcharge();
+    c.seife = {{10, 0.01, 2}, {10, 0.01, 2.05}};
+    c.ausfall_ml = 0.5;
+    c.waschbild = Waschbild::trueb;
+    c.kraftstoff_liter = 1050;
+    c.preise = {0.8, 0.6, 1.5, 25};
+    return c;
+}
+
+TEST(Kraftstoffauswertung, DerBeispielcharge) {
+    Grenzwerte grenzen;
+    grenzen.seife_ppm = 500;
+    grenzen.ausfall_ml = 0;
+    grenzen.waschbild = Waschbild::klar;
+    grenzen.ausbeute_prozent = 97;
+    const Chargenauswertung a = charge_auswerten(kraftstoffcharge(), grenzen);
+    EXPECT_EQ(a.qualitaet.seife.ergebnisse, (std::vector<double>{641, 657}));
+    EXPECT_EQ(a.qualitaet.seife.mittel, 649);
+    EXPECT_FALSE(a.qualitaet.seife.wiederholen);
+    EXPECT_EQ(a.qualitaet.umsetzung_bestanden, false);
+    EXPECT_TRUE(a.qualitaet.nachbehandlung_noetig);
+    EXPECT_EQ(a.ausbeute, 96.6);
+    EXPECT_EQ(a.verbrauch.oel_liter, 1087.5);
+    EXPECT_EQ(a.verbrauch.methanol_kg, 105.37123);
+    EXPECT_EQ(a.verbrauch.katalysator_kg, 142.36619);
+    EXPECT_EQ(a.kosten.posten[0], 870);
+    EXPECT_EQ(a.kosten.posten[1], 63.22);
+    EXPECT_EQ(a.kosten.posten[2], 213.55);
+    EXPECT_EQ(a.kosten.posten[3], 25);
+    EXPECT_EQ(a.kosten.material, 1171.77);
+    EXPECT_EQ(a.kosten.je_liter, 1.12);
+    EXPECT_TRUE(a.kosten.ohne_preis.empty());
+    std::vector<std::string> texte;
+    for (const Grenzverletzung& v : a.grenzverletzungen)
+        texte.push_back(v.text);
+    EXPECT_EQ(texte, (std::vector<std::string>{
+                         "Seife 649 ppm über dem Grenzwert von 500 ppm",
+                         "Ausfall 0,5 ml über dem Grenzwert von 0 ml",
+                         "Waschwasser trüb schlechter als der Grenzwert (klar)",
+                         "Ausbeute 96,6 % unter dem Mindestwert von 97 %",
+                     }));
+}
+
+// NaOH makes sodium oleate: 2 x 0,01 x 304,4 x 1000 / 10 = 608,8 -> 609 ppm.
+TEST(Kraftstoffauswertung, SeifeMitNatronlauge) {
+    Charge c = kraftstoffcharge();
+    c.katalysator = Katalysator::naoh;
+    c.seife = {{10, 0.01, 2}};
+    EXPECT_EQ(charge_auswerten(c).qualitaet.seife.mittel, 609);
+}
+
+// Which results reach the limits: a value exactly at its limit is within it; a test not done,
+// or a fallout that is no valid one, is not checked; a passed test is 0 ml.
+TEST(Kraftstoffauswertung, Grenzen) {
+    struct Fall {
+        const char* name;
+        void (*aendern)(Charge&, Grenzwerte&);
+        std::vector<Grenze> verletzt;
+    };
+    const Fall faelle[] = {
+        {"am_Grenzwert",
+         [](Charge&, Grenzwerte& g) {
+             g.seife_ppm = 649;
+             g.ausbeute_prozent = 96.6;
+             g.waschbild = Waschbild::trueb;
+             g.ausfall_ml = 0.5;
+         },
+         {}},
+        {"ohne_Grenzwerte", [](Charge&, Grenzwerte&) {}, {}},
+        {"ohne_Tests",
+         [](Charge& c, Grenzwerte& g) {
+             c.seife.clear();
+             c.ausfall_ml.reset();
+             c.waschbild.reset();
+             c.kraftstoff_liter.reset();
+             g = {0, 0, Waschbild::klar, 100};
+         },
+         {}},
+        {"bestanden",
+         [](Charge& c, Grenzwerte& g) {
+             c.ausfall_ml = 0;
+             g.ausfall_ml = 0;
+         },
+         {}},
+        {"Ausfall_ungueltig",
+         [](Charge& c, Grenzwerte& g) {
+             c.ausfall_ml = 4;
+             g.ausfall_ml = 0;
+         },
+         {}},
+        {"Emulsion_und_Ausbeute",
+         [](Charge& c, Grenzwerte& g) {
+             c.waschbild = Waschbild::emulsion;
+             g.waschbild = Waschbild::trueb;
+             g.ausbeute_prozent = 96.7;
+         },
+         {Grenze::waschbild, Grenze::ausbeute}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Charge c = kraftstoffcharge();
+        Grenzwerte g;
+        f.aendern(c, g);
+        std::vector<Grenze> verletzt;
+        for (const Grenzverletzung& v : charge_auswerten(c, g).grenzverletzungen)
+            verletzt.push_back(v.grenze);
+        EXPECT_EQ(verletzt, f.verletzt);
+    }
+}
+
+// Without stages the batch used only its oil; a kind used without a price is named and there is
+// no material cost; energy without a price costs nothing.
+TEST(Kraftstoffauswertung, KostenOhneStufenUndOhnePreis) {
+    Charge c = kraftstoffcharge();
+    c.ffa.clear();
+    c.preise = {0.8, std::nullopt, std::nullopt, std::nullopt};
+    Chargenauswertung a = charge_auswerten(c);
+    EXPECT_FALSE(a.erste.has_value());
+    EXPECT_EQ(a.verbrauch.methanol_kg, 6.07125);
+    EXPECT_FALSE(a.kosten.material.has_value());
+    // The second stage needs no FFA: its methanol and catalyst have no price.
+    EXPECT_EQ(a.kosten.ohne_preis,
+              (std::vector<Kostenart>{Kostenart::methanol, Kostenart::katalysator}));
+    c.kat.clear();
+    a = charge_auswerten(c);
+    EXPECT_TRUE(a.kosten.ohne_preis.empty());
+    EXPECT_EQ(a.kosten.material, 870);
+    // 870 / 1050 = 0,8286 -> 0,83.
+    EXPECT_EQ(a.kosten.je_liter, 0.83);
+    EXPECT_FALSE(a.kosten.posten[3].has_value());
+    // Without the oil nothing is costed, not even at 0.
+    c.oel_liter.reset();
+    a = charge_auswerten(c);
+    EXPECT_FALSE(a.kosten.posten[0].has_value());
+    EXPECT_FALSE(a.kosten.material.has_value());
+    EXPECT_FALSE(a.kosten.je_liter.has_value());
+}
 
 } // namespace

@@ -149,6 +149,8 @@ TEST_P(Zahlfeldlesen, WertOderMeldung) {
             return c.temperatur_2;
         case Zahlfeld::glycerin_kg:
             return c.glycerin_kg;
+        case Zahlfeld::kraftstoff_liter:
+            return c.kraftstoff_liter;
         }
         return std::optional<double>();
     };
@@ -213,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
         ZahlFall{"unendlich", Zahlfeld::temperatur_2, riesig.c_str(), std::nullopt,
                  "Im Feld 'Temperatur 2. Umesterung' steht keine Zahl größer als 0."},
         ZahlFall{"Glycerin_negativ", Zahlfeld::glycerin_kg, "-0,5", std::nullopt,
-                 "Im Feld 'Glycerin abgelassen in kg' steht keine Zahl, die 0 oder größer ist."}),
+                 "Im Feld 'Glycerin abgelassen in kg' steht keine Zahl, die 0 oder größer ist."},
+        ZahlFall{"Kraftstoff_0", Zahlfeld::kraftstoff_liter, "0", 0, nullptr},
+        ZahlFall{"Kraftstoff_mit_Punkt", Zahlfeld::kraftstoff_liter, "1050.5", 1050.5, nullptr},
+        ZahlFall{"Kraftstoff_negativ", Zahlfeld::kraftstoff_liter, "-1", std::nullopt,
+                 "Im Feld 'Kraftstoff gewonnen in l' steht keine Zahl, die 0 oder größer ist."}),
     Zeilenname());
 
 // ---- the titration rows ------------------------------------------------------------------
@@ -377,5 +383,148 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                {}}),
     Zeilenname());
+
+// ---- the finished fuel ---------------------------------------------------------------------
+
+// The sample batch with its fuel tests typed: the soap rows in their order (an empty row between
+// them keeps each result with its row), the fallout, the wash water, the notes and the fuel; the
+// prices and limits that come with the input reach the batch and its evaluation.
+TEST(Kraftstoffeingabe, TestsUndKraftstoffWieGetippt) {
+    Chargeneingabe e = beispieleingabe();
+    e.katalysator = Katalysator::naoh;
+    e.seife = {{{"10", "0,01", "2,2"}, {"", " ", ""}, {"10", "0.01", "0"}}};
+    e.umsetzung = Umsetzungsprobe::ausfall;
+    e.ausfall = " 0,5 ";
+    e.waschbild = Waschbild::trueb;
+    e.pruefnotizen = "nach 24 h";
+    zahl(e, Zahlfeld::kraftstoff_liter) = "1050";
+    e.preise = {0.8, std::nullopt, 1.5, std::nullopt};
+    e.grenzen.seife_ppm = 300;
+    for (Pruefung pruefung : {Pruefung::nachsichtig, Pruefung::streng}) {
+        const Chargenlesung l = charge_lesen(e, pruefung);
+        ASSERT_FALSE(l.fehler.has_value()) << l.fehler->text;
+        ASSERT_TRUE(l.charge.has_value());
+        const Charge& c = *l.charge;
+        EXPECT_EQ(c.katalysator, Katalysator::naoh);
+        ASSERT_EQ(c.seife.size(), 2u);
+        EXPECT_EQ(c.seife[1].einwaage, 10);
+        EXPECT_EQ(c.seife[1].normalitaet, 0.01);
+        EXPECT_EQ(c.seife[1].menge, 0);
+        EXPECT_EQ(l.seife_zeilen, (Zeilen{0, std::nullopt, 1}));
+        EXPECT_EQ(c.ausfall_ml, 0.5);
+        EXPECT_EQ(c.waschbild, Waschbild::trueb);
+        EXPECT_EQ(c.pruefnotizen, "nach 24 h");
+        EXPECT_EQ(c.kraftstoff_liter, 1050);
+        EXPECT_EQ(c.preise, (Preise{0.8, std::nullopt, 1.5, std::nullopt}));
+        // 2,2 ml x 0,01 x 304,4 x 1000 / 10 g = 669,68 -> 670 ppm sodium oleate; and 0.
+        EXPECT_EQ(l.auswertung.qualitaet.seife.ergebnisse, (std::vector<double>{670, 0}));
+        EXPECT_TRUE(l.auswertung.qualitaet.seife.wiederholen);
+        EXPECT_TRUE(l.auswertung.qualitaet.nachbehandlung_noetig);
+        // The mean 335 ppm is over the limit of 300.
+        ASSERT_EQ(l.auswertung.grenzverletzungen.size(), 1u);
+        EXPECT_EQ(l.auswertung.grenzverletzungen[0].text,
+                  "Seife 335 ppm über dem Grenzwert von 300 ppm");
+    }
+}
+
+// The conversion test as chosen: not done is nothing (whatever the fallout field holds), passed
+// is 0 ml, a fallout is what is typed; while typing, a fallout that is not valid is not done.
+TEST(Kraftstoffeingabe, Umsetzungsprobe) {
+    struct Fall {
+        Umsetzungsprobe wahl;
+        const char* text;
+        std::optional<double> nachsichtig;
+        const char* meldung; // nullptr: read so when saving as well
+    };
+    const char* const keine_zahl =
+        "Im Feld 'Ausfall in ml' steht keine Zahl, die 0 oder größer ist.";
+    const Fall faelle[] = {
+        {Umsetzungsprobe::nicht_gemacht, "2", std::nullopt, nullptr},
+        {Umsetzungsprobe::bestanden, "", 0, nullptr},
+        {Umsetzungsprobe::ausfall, "0,25", 0.25, nullptr},
+        {Umsetzungsprobe::ausfall, "3", 3, nullptr},
+        {Umsetzungsprobe::ausfall, "0", 0, nullptr},
+        {Umsetzungsprobe::ausfall, "", std::nullopt, keine_zahl},
+        {Umsetzungsprobe::ausfall, "-0,1", std::nullopt, keine_zahl},
+        {Umsetzungsprobe::ausfall, "3,1", std::nullopt,
+         "Der Ausfall kann nicht mehr als die 3 ml der Probe sein."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        Chargeneingabe e = beispieleingabe();
+        e.umsetzung = f.wahl;
+        e.ausfall = f.text;
+        const Chargenlesung locker = charge_lesen(e, Pruefung::nachsichtig);
+        ASSERT_TRUE(locker.charge.has_value());
+        EXPECT_EQ(locker.charge->ausfall_ml, f.nachsichtig);
+        const Chargenlesung streng = charge_lesen(e, Pruefung::streng);
+        if (!f.meldung) {
+            ASSERT_TRUE(streng.charge.has_value());
+            EXPECT_EQ(streng.charge->ausfall_ml, f.nachsichtig);
+            continue;
+        }
+        ASSERT_TRUE(streng.fehler.has_value());
+        EXPECT_EQ(streng.fehler->ort, Eingabefehler::Ort::ausfall);
+        EXPECT_EQ(streng.fehler->text, f.meldung);
+    }
+}
+
+// A soap row that is not valid: while typing it is left out, the others keep their rows; on
+// saving the first one is named with the field the focus goes to. Its rules are checked after
+// the glycerin and before the fallout and the fuel.
+TEST(Kraftstoffeingabe, Seifenzeilen) {
+    struct Fall {
+        Titrationszeile zeile;
+        Titrationsfeld feld;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{"10", "", ""},
+         Titrationsfeld::normalitaet,
+         "Die 2. Seifentitration ist ungültig: im Feld 'Normalität der HCl - Lösung' steht keine "
+         "Zahl größer als 0."},
+        {{"0", "0,01", "2"},
+         Titrationsfeld::einwaage,
+         "Die 2. Seifentitration ist ungültig: im Feld 'Einwaage Kraftstoff in g' steht keine "
+         "Zahl größer als 0."},
+        {{"10", "0,01", "-2"},
+         Titrationsfeld::menge,
+         "Die 2. Seifentitration ist ungültig: im Feld 'verbrauchte HCl - Lösung in ml' steht "
+         "keine Zahl, die 0 oder größer ist."},
+        {{"10", "0,01", "zwei"},
+         Titrationsfeld::menge,
+         "Die 2. Seifentitration ist ungültig: im Feld 'verbrauchte HCl - Lösung in ml' steht "
+         "keine Zahl, die 0 oder größer ist."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.meldung);
+        Chargeneingabe e = beispieleingabe();
+        e.seife = {{{"10", "0,01", "2"}, f.zeile, {"20", "0,01", "4"}}};
+        // Later fields that are wrong as well are not named first.
+        e.umsetzung = Umsetzungsprobe::ausfall;
+        e.ausfall = "9";
+        zahl(e, Zahlfeld::kraftstoff_liter) = "-5";
+        const Chargenlesung locker = charge_lesen(e, Pruefung::nachsichtig);
+        ASSERT_TRUE(locker.charge.has_value());
+        EXPECT_EQ(locker.seife_zeilen, (Zeilen{0, std::nullopt, 1}));
+        // 2 x 0,01 x 320,56 x 1000 / 10 = 641,12 and 4 x 0,01 x 320,56 x 1000 / 20 = 641,12.
+        EXPECT_EQ(locker.auswertung.qualitaet.seife.ergebnisse, (std::vector<double>{641, 641}));
+        const Chargenlesung streng = charge_lesen(e, Pruefung::streng);
+        ASSERT_TRUE(streng.fehler.has_value());
+        EXPECT_EQ(streng.fehler->ort, Eingabefehler::Ort::seife);
+        EXPECT_EQ(streng.fehler->zeile, 1u);
+        EXPECT_EQ(streng.fehler->feld, f.feld);
+        EXPECT_EQ(streng.fehler->text, f.meldung);
+        EXPECT_EQ(streng.seife_zeilen, Zeilen{});
+    }
+    // The glycerin before the soap.
+    Chargeneingabe e = beispieleingabe();
+    e.seife[0] = {"x", "", ""};
+    zahl(e, Zahlfeld::glycerin_kg) = "-1";
+    const Chargenlesung l = charge_lesen(e, Pruefung::streng);
+    ASSERT_TRUE(l.fehler.has_value());
+    EXPECT_EQ(l.fehler->ort, Eingabefehler::Ort::zahl);
+    EXPECT_EQ(l.fehler->zahl, Zahlfeld::glycerin_kg);
+}
 
 } // namespace
