@@ -191,8 +191,12 @@ bool Sicherung::zuruecklegen(const std::string& name, bool logs, const std::stri
     if (vorhanden) {
         // The journal as it was stays beside it, whatever the backup holds.
         for (int n = 1; n < 100 && m_beiseite.empty(); ++n) {
-            const fs::path ziel = m_daten / ("chargen-vorher-" + stempel +
-                                             (n == 1 ? "" : "-" + std::to_string(n)) + ".db");
+            std::string name = "chargen-vorher-";
+            name += stempel;
+            if (n > 1)
+                name += '-' + std::to_string(n);
+            name += ".db";
+            const fs::path ziel = m_daten / name;
             if (dateien.art(ziel) == Dateisystem::Art::fehlt && datei_kopieren(journal, ziel))
                 m_beiseite = ziel;
             else if (dateien.art(ziel) == Dateisystem::Art::fehlt)

@@ -82,5 +82,8 @@ journal_pruefen() {
     # Closed with the program: everything in the one file, in the data folder and nowhere else.
     grep -qa E2E-017 "$daten/chargen.db" || fehler "the batch is not in $daten/chargen.db"
     [ ! -e "$daten/chargen.db-wal" ] || fehler "chargen.db-wal stays after the end"
-    [ "$(find "$arbeit" -name chargen.db | wc -l)" -eq 1 ] || fehler "chargen.db is elsewhere too"
+    # (The day's backup, made before its first change, holds a copy in the data folder's folder
+    # of backups.)
+    [ "$(find "$arbeit" -name chargen.db -not -path "$daten/Sicherungen/*" | wc -l)" -eq 1 ] ||
+        fehler "chargen.db is elsewhere too"
 }
