@@ -70,7 +70,7 @@ menue() {
     xdotool key "$2"
 }
 
-# A row with the text in chargen.db, asked with sqlite3 while the program may hold it open.
+# What chargen.db answers to a query, asked with sqlite3, also while the program has it open.
 abfrage() {
     sqlite3 -readonly "$ordner/chargen.db" "$1"
 }
