@@ -89,6 +89,15 @@ public:
     }
 };
 
+// Once a dialog over the window closes, the keyboard goes back to the window: without a window
+// manager nobody else would give it back, and the next key would reach no window.
+void tastatur_zurueck(QDialog* dialog, QWidget* fenster) {
+    QObject::connect(dialog, &QDialog::finished, fenster, [fenster] {
+        if (fenster->isVisible())
+            fenster->activateWindow();
+    });
+}
+
 } // namespace
 
 Chargenfenster::Chargenfenster(Umgebung& umgebung)
@@ -212,6 +221,7 @@ QPushButton* Chargenfenster::lagerKnopf(QWidget* leiste) {
     menue->setObjectName(QStringLiteral("lagermenue"));
     auto oeffnen = [this](QDialog* dialog) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        tastatur_zurueck(dialog, this);
         dialog->open();
     };
     menue->addAction(QStringLiteral("&Glycerinabholungen …"), this,
@@ -600,6 +610,7 @@ void Chargenfenster::logWaehlen(const Titrationsart& art) {
     m_logauswahl = new Logauswahl(art, std::move(eintraege), m_formular->datum(), frei, this);
     connect(m_logauswahl, &QDialog::accepted, this, &Chargenfenster::logUebernehmen);
     connect(m_logauswahl, &QDialog::finished, m_logauswahl, &QObject::deleteLater);
+    tastatur_zurueck(m_logauswahl, this);
     m_logauswahl->open();
 }
 
@@ -691,6 +702,7 @@ void Chargenfenster::sicherungWiederherstellen() {
     connect(auswahl, &QDialog::accepted, this,
             [this, auswahl] { wiederherstellen(auswahl->gewaehlt()); });
     connect(auswahl, &QDialog::finished, auswahl, &QObject::deleteLater);
+    tastatur_zurueck(auswahl, this);
     auswahl->open();
 }
 
@@ -787,6 +799,7 @@ void Chargenfenster::sicherungsordnerWaehlen() {
                              .arg(pfadtext(sicherungsordner(daten, wahl))));
     });
     connect(einstellung, &QDialog::finished, einstellung, &QObject::deleteLater);
+    tastatur_zurueck(einstellung, this);
     einstellung->open();
 }
 
@@ -921,6 +934,7 @@ bool Chargenfenster::dialogOeffnen(QDialog* dialog) {
     }
     m_kraftstoffdialog = dialog;
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    tastatur_zurueck(dialog, this);
     dialog->open();
     return true;
 }
