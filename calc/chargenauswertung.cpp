@@ -110,14 +110,14 @@ Chargenauswertung charge_auswerten(const Charge& c, const Grenzwerte& grenzen) {
     // The cost follows the quantities shown beside it, not those stored at the last save.
     Charge verbraucht;
     verbraucht.oel_liter = c.oel_liter;
+    verbraucht.preise = c.preise;
+    verbraucht.kraftstoff_liter = c.kraftstoff_liter;
     if (a.erste)
         verbraucht.erste = a.erste->gramm;
     if (a.zweite)
         verbraucht.zweite = a.zweite->gramm;
     a.verbrauch = verbrauch_der_charge(verbraucht);
-    // Without the oil there is no batch to cost: no "0,00 €" for a form not filled in yet.
-    if (c.oel_liter && *c.oel_liter > 0)
-        a.kosten = kosten_berechnen(a.verbrauch, c.preise, c.kraftstoff_liter);
+    a.kosten = kosten_der_charge(verbraucht);
     a.pruefwerte.seife_ppm = a.qualitaet.seife.mittel;
     // A fallout that is no valid one is not checked: it was not measured.
     if (a.qualitaet.umsetzung_bestanden)

@@ -58,14 +58,6 @@ std::string mit_einheit(const char* name, const char* einheit) {
     return std::string(name) + " (" + einheit + ")";
 }
 
-Qualitaetsauswertung qualitaet_von(const Charge& c) {
-    return qualitaet_auswerten({c.katalysator, c.seife, c.ausfall_ml, c.waschbild});
-}
-
-Kostenrechnung kosten_von(const Charge& c) {
-    return kosten_berechnen(verbrauch_der_charge(c), c.preise, c.kraftstoff_liter);
-}
-
 const char* stofftext(int stoff) {
     switch (stoff) {
     case 0:
@@ -126,8 +118,9 @@ std::string chargen_csv(const std::vector<Charge>& chargen) {
                               "Prüfnotizen"});
     for (const Charge& c : chargen) {
         const Chargenauswertung auswertung = charge_auswerten(c);
-        const Qualitaetsauswertung qualitaet = qualitaet_von(c);
-        const Kostenrechnung kosten = kosten_von(c);
+        const Qualitaetsauswertung& qualitaet = auswertung.qualitaet;
+        // The stored batch at its stored stages: those of its last save.
+        const Kostenrechnung kosten = kosten_der_charge(c);
         Zeile z(bytes);
         z.text(c.nummer).text(tag_text(c.datum)).text(c.oelquelle).text(zustand_text(c.zustand));
         z.zahl(c.oel_liter).zahl(c.dichte).text(katalysator_text(c.katalysator));
@@ -218,8 +211,8 @@ Jahresuebersicht jahresuebersicht(const std::vector<Charge>& chargen, int jahr,
     bool ausbeute_da = false;
     for (const Charge* c : im_jahr) {
         const Chargenauswertung auswertung = charge_auswerten(*c);
-        const Qualitaetsauswertung qualitaet = qualitaet_von(*c);
-        const Kostenrechnung kosten = kosten_von(*c);
+        const Qualitaetsauswertung& qualitaet = auswertung.qualitaet;
+        const Kostenrechnung kosten = kosten_der_charge(*c);
         Jahreszeile z;
         z.nummer = c->nummer;
         z.datum = c->datum;
@@ -241,6 +234,8 @@ Jahresuebersicht jahresuebersicht(const std::vector<Charge>& chargen, int jahr,
         for (const Grenzverletzung& v : grenzen_verletzt(
                  {qualitaet.seife.mittel, c->ausfall_ml, c->waschbild, z.ausbeute}, grenzen))
             z.merkmale.push_back(v.text);
+        if (kosten.ohne_erste_stufe)
+            z.merkmale.emplace_back("ohne Kosten: 1. Umesterung nicht berechnet");
         if (!kosten.ohne_preis.empty()) {
             std::vector<std::string> arten;
             for (const Kostenart k : kosten.ohne_preis)

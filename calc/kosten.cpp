@@ -139,3 +139,14 @@ Zeitraumsumme zeitraum_summieren(const std::vector<Chargenkosten>& chargen, std:
         s.je_liter = zahl_runden(kosten_mit_liter / liter_mit_kosten, 2);
     return s;
 }
+
+Kostenrechnung kosten_der_charge(const Charge& c) {
+    Kostenrechnung k;
+    if (!c.oel_liter || !(*c.oel_liter > 0))
+        return k;
+    if (!c.erste) {
+        k.ohne_erste_stufe = true;
+        return k;
+    }
+    return kosten_berechnen(verbrauch_der_charge(c), c.preise, c.kraftstoff_liter);
+}

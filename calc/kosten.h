@@ -63,10 +63,20 @@ struct Kostenrechnung {
     // The kinds used without a price, in the order of Kostenart. Energy is optional: without a
     // price it costs nothing and is not listed.
     std::vector<Kostenart> ohne_preis;
+    // The batch has its oil, but its first stage is not computed yet: what it used of methanol
+    // and catalyst is not known, so nothing is costed (a cost of the oil alone would read as
+    // the batch's whole cost).
+    bool ohne_erste_stufe = false;
 };
 
 Kostenrechnung kosten_berechnen(const Verbrauch& verbrauch, const Preise& preise,
                                 std::optional<double> kraftstoff_liter);
+
+// The cost of a stored or typed batch from its oil, its stages (erste, zweite), its prices and
+// its fuel. Nothing is costed without oil above 0 ("0,00 €" for a form not filled in yet), nor
+// without the first stage (ohne_erste_stufe), whose methanol and catalyst are the batch's main
+// use.
+Kostenrechnung kosten_der_charge(const Charge& charge);
 
 // ---- a period ----------------------------------------------------------------------------
 

@@ -232,6 +232,8 @@ QString Chargenanzeige::umsetzungstext(const Qualitaetsauswertung& q,
 }
 
 QString Chargenanzeige::ohnePreisText(const Kostenrechnung& kosten) {
+    if (kosten.ohne_erste_stufe)
+        return QStringLiteral("Kosten erst mit berechneter 1. Umesterung");
     QStringList arten;
     for (Kostenart art : kosten.ohne_preis)
         arten << utf8(kostenart_text(art));

@@ -1672,7 +1672,14 @@ TEST_F(ImChargenfenster, PreisGeaendertUndGeloescht) {
     ASSERT_EQ(tabelle->rowCount(), 1);
     EXPECT_EQ(tabelle->item(0, 0)->text(), QStringLiteral("Öl je l"));
     dialogSchliessen("preise");
-    // A batch of that date is costed at what is left.
+    // A batch of that date with its oil alone is not costed yet: its first stage decides what
+    // it takes of methanol and catalyst.
+    eintragen("oel_liter", QStringLiteral("100"));
+    EXPECT_EQ(anzeige("kosten_oel"), QString());
+    EXPECT_EQ(fenster->findChild<QLabel*>(QStringLiteral("ohne_preis"))->text(),
+              QStringLiteral("Kosten erst mit berechneter 1. Umesterung"));
+    // With its stages it is costed at what is left: 100 l at 0,85 €.
+    beispielEintragen();
     eintragen("oel_liter", QStringLiteral("100"));
     EXPECT_EQ(anzeige("kosten_oel"), QStringLiteral("85,00 €"));
 }

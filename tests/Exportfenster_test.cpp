@@ -93,13 +93,14 @@ TEST_F(Exportfenster, ChargenbuchAlsVierCsvDateien) {
                                        "Buch-Titrationen.csv, Buch-Abholungen.csv, "
                                        "Buch-Lieferungen.csv")
                             .arg(QString::fromStdString(ziel.string())));
-    // Oldest first. 2026-002: 480 / 500 l = 96 %, oil 500 x 1 = 500, per litre 1,04.
-    // 2026-001: soap 1 x 0,01 x 320,56 x 1000 / 10 = 321 ppm; nothing used, nothing costs.
+    // Oldest first. 2026-002: 480 / 500 l = 96 %; its stages are not computed, so it has no
+    // cost (not the oil's alone). 2026-001: soap 1 x 0,01 x 320,56 x 1000 / 10 = 321 ppm; no
+    // oil, no cost.
     const std::string chargen = datei_bytes(ziel / "Buch.csv");
     EXPECT_EQ(chargen.substr(0, 3 + 6), bom + "Nummer");
-    EXPECT_NE(chargen.find("\r\n2026-001;10.01.2026;Weber;angelegt;;0,92;KOH;;;321;;;;;;;0;;;"
-                           "\r\n2026-002;02.05.2026;;angelegt;500;0,92;KOH;;;;;;;480;;96;500;"
-                           "1,04;;\r\n"),
+    EXPECT_NE(chargen.find("\r\n2026-001;10.01.2026;Weber;angelegt;;0,92;KOH;;;321;;;;;;;;;;"
+                           "\r\n2026-002;02.05.2026;;angelegt;500;0,92;KOH;;;;;;;480;;96;;"
+                           ";;\r\n"),
               std::string::npos)
         << chargen;
     EXPECT_EQ(datei_bytes(ziel / "Buch-Titrationen.csv"),
@@ -152,10 +153,11 @@ TEST_F(Exportfenster, JahresuebersichtAlsCsvMitGrenzwertAusDemChargenbuch) {
     EXPECT_EQ(datei_bytes(t.ordner / "Jahr.csv"),
               bom + "Nummer;Datum;Ölquelle;Öl (l);FFA-Mittel (% FFA);Kraftstoff (l);Ausbeute (%);"
                     "Materialkosten (€);Kosten je Liter (€/l);Merkmale\r\n"
-                    "2026-001;10.01.2026;Weber;;;;;0;;Seife 321 ppm über dem Grenzwert von 300 "
+                    "2026-001;10.01.2026;Weber;;;;;;;Seife 321 ppm über dem Grenzwert von 300 "
                     "ppm\r\n"
-                    "2026-002;02.05.2026;;500;;480;96;500;1,04;\r\n"
-                    "Summe 2026;2 Chargen;;500;;480;96;500;1,04;\r\n");
+                    "2026-002;02.05.2026;;500;;480;96;;;ohne Kosten: 1. Umesterung nicht "
+                    "berechnet\r\n"
+                    "Summe 2026;2 Chargen;;500;;480;96;0;;2 Chargen ohne Materialkosten\r\n");
     EXPECT_EQ(t.dialoge.nur(TestDialoge::Art::eingabe)[0].text,
               QStringLiteral("Für welches Jahr? (leer: 2026)"));
 }

@@ -457,8 +457,9 @@ TEST(Kraftstoffauswertung, Grenzen) {
     }
 }
 
-// Without stages the batch used only its oil; a kind used without a price is named and there is
-// no material cost; energy without a price costs nothing.
+// Without its first stage the batch's methanol and catalyst are not known: nothing is costed,
+// not the oil alone either, which would read as the whole cost. A kind used without a price is
+// named and there is no material cost; energy without a price costs nothing.
 TEST(Kraftstoffauswertung, KostenOhneStufenUndOhnePreis) {
     Charge c = kraftstoffcharge();
     c.ffa.clear();
@@ -466,16 +467,23 @@ TEST(Kraftstoffauswertung, KostenOhneStufenUndOhnePreis) {
     Chargenauswertung a = charge_auswerten(c);
     EXPECT_FALSE(a.erste.has_value());
     EXPECT_EQ(a.verbrauch.methanol_kg, 6.07125);
+    EXPECT_TRUE(a.kosten.ohne_erste_stufe);
+    EXPECT_FALSE(a.kosten.posten[0].has_value());
     EXPECT_FALSE(a.kosten.material.has_value());
-    // The second stage needs no FFA: its methanol and catalyst have no price.
-    EXPECT_EQ(a.kosten.ohne_preis,
-              (std::vector<Kostenart>{Kostenart::methanol, Kostenart::katalysator}));
+    EXPECT_FALSE(a.kosten.je_liter.has_value());
     c.kat.clear();
     a = charge_auswerten(c);
-    EXPECT_TRUE(a.kosten.ohne_preis.empty());
-    EXPECT_EQ(a.kosten.material, 870);
-    // 870 / 1050 = 0,8286 -> 0,83.
-    EXPECT_EQ(a.kosten.je_liter, 0.83);
+    EXPECT_TRUE(a.kosten.ohne_erste_stufe);
+    EXPECT_FALSE(a.kosten.material.has_value());
+    // With both stages: the kinds without a price are named, and there is no material cost.
+    c = kraftstoffcharge();
+    c.preise = {0.8, std::nullopt, std::nullopt, std::nullopt};
+    a = charge_auswerten(c);
+    EXPECT_FALSE(a.kosten.ohne_erste_stufe);
+    EXPECT_EQ(a.kosten.posten[0], 870);
+    EXPECT_FALSE(a.kosten.material.has_value());
+    EXPECT_EQ(a.kosten.ohne_preis,
+              (std::vector<Kostenart>{Kostenart::methanol, Kostenart::katalysator}));
     EXPECT_FALSE(a.kosten.posten[3].has_value());
     // Without the oil nothing is costed, not even at 0.
     c.oel_liter.reset();

@@ -70,7 +70,7 @@ TEST(Journalexport, Chargen) {
                     "Materialkosten (€);Kosten je Liter (€/l);Notizen;Prüfnotizen\r\n"
                     "2026-001;14.03.2026;\"Weber; Hof\";1. Stufe;1000;0,92;KOH;2,82;8,98;321;0;"
                     "bestanden;klar;950;120;95;890;0,94;\"Tank 2\nleicht trüb\";\r\n"
-                    "2026-002;01.07.2026;;angelegt;;0,92;NaOH;;;;;;;;;;0;;;\r\n");
+                    "2026-002;01.07.2026;;angelegt;;0,92;NaOH;;;;;;;;;;;;;\r\n");
 }
 
 TEST(Journalexport, Titrationen) {
@@ -135,14 +135,18 @@ TEST(Jahresuebersicht, ZeilenDesJahresMitMerkmalenUndSummen) {
                                         "Ausbeute 95 % unter dem Mindestwert von 96 %"}));
     EXPECT_TRUE(u.zeilen[1].merkmale.empty());
     EXPECT_EQ(u.zeilen[2].merkmale,
-              (std::vector<std::string>{"FFA-Titration wiederholen", "Nachbehandlung nötig"}));
-    // 1000 + 520 l oil; 950 + 500 l fuel; 890 + 0 + 520 cost; per litre 1410 / 1450 = 0,9724;
-    // yield of the batches with both 1450 / 1520 = 95,39 %.
+              (std::vector<std::string>{"FFA-Titration wiederholen", "Nachbehandlung nötig",
+                                        "ohne Kosten: 1. Umesterung nicht berechnet"}));
+    // 1000 + 520 l oil; 950 + 500 l fuel; cost only of the batch with its stages: 890, per
+    // litre 890 / 950 = 0,9368 (the batch without oil and the one without stages are not
+    // costed, not even at their oil's price); yield of the batches with both
+    // 1450 / 1520 = 95,39 %.
     EXPECT_EQ(u.oel_liter, 1520);
     EXPECT_EQ(u.summe.chargen, 3);
     EXPECT_EQ(u.summe.kraftstoff_liter, 1450);
-    EXPECT_EQ(u.summe.material, 1410);
-    EXPECT_EQ(u.summe.je_liter, 0.97);
+    EXPECT_EQ(u.summe.material, 890);
+    EXPECT_EQ(u.summe.ohne_kosten, 2);
+    EXPECT_EQ(u.summe.je_liter, 0.94);
     EXPECT_EQ(u.ausbeute, 95.4);
 
     EXPECT_EQ(jahresuebersicht_csv(u),
@@ -151,10 +155,12 @@ TEST(Jahresuebersicht, ZeilenDesJahresMitMerkmalenUndSummen) {
                     "2026-001;14.03.2026;\"Weber; Hof\";1000;2,82;950;95;890;0,94;"
                     "Seife 321 ppm über dem Grenzwert von 300 ppm, Ausbeute 95 % unter dem "
                     "Mindestwert von 96 %\r\n"
-                    "2026-002;01.07.2026;;;;;;0;;\r\n"
-                    "2026-003;31.12.2026;Fritteuse;520;2,96;500;96,2;520;1,04;"
-                    "FFA-Titration wiederholen, Nachbehandlung nötig\r\n"
-                    "Summe 2026;3 Chargen;;1520;;1450;95,4;1410;0,97;\r\n");
+                    "2026-002;01.07.2026;;;;;;;;\r\n"
+                    "2026-003;31.12.2026;Fritteuse;520;2,96;500;96,2;;;"
+                    "FFA-Titration wiederholen, Nachbehandlung nötig, ohne Kosten: 1. Umesterung "
+                    "nicht berechnet\r\n"
+                    "Summe 2026;3 Chargen;;1520;;1450;95,4;890;0,94;2 Chargen ohne "
+                    "Materialkosten\r\n");
 }
 
 TEST(Jahresuebersicht, FehlendePreiseUndEinLeeresJahr) {
