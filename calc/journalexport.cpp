@@ -58,19 +58,6 @@ std::string mit_einheit(const char* name, const char* einheit) {
     return std::string(name) + " (" + einheit + ")";
 }
 
-const char* stofftext(int stoff) {
-    switch (stoff) {
-    case 0:
-        return "Öl";
-    case 1:
-        return "Methanol";
-    case 2:
-        return "Katalysator";
-    default:
-        return "";
-    }
-}
-
 std::string verbunden(const std::vector<std::string>& teile) {
     std::string s;
     for (const std::string& t : teile) {
@@ -180,12 +167,12 @@ std::string abholungen_csv(const std::vector<Glycerinabholung>& abholungen,
     return bytes;
 }
 
-std::string lieferungen_csv(const std::vector<Lieferungszeile>& lieferungen) {
+std::string lieferungen_csv(const std::vector<Lieferung>& lieferungen) {
     std::string bytes = kopf({"Datum", "Stoff", "Menge", "Einheit", "Lieferant"});
-    for (const Lieferungszeile& l : lieferungen) {
+    for (const Lieferung& l : lieferungen) {
         Zeile z(bytes);
-        z.text(tag_text(l.datum)).text(stofftext(l.stoff)).zahl(l.menge);
-        z.text(l.stoff == 0 ? "l" : "kg").text(l.lieferant);
+        z.text(tag_text(l.datum)).text(stoff_text(l.stoff)).zahl(l.menge);
+        z.text(stoff_einheit(l.stoff)).text(l.lieferant);
     }
     return bytes;
 }

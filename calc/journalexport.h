@@ -4,6 +4,7 @@
 #include "calc/glycerinbestand.h"
 #include "calc/grenzwerte.h"
 #include "calc/kosten.h"
+#include "calc/vorrat.h"
 
 #include <optional>
 #include <string>
@@ -32,14 +33,8 @@ std::string titrationen_csv(const std::vector<Charge>& chargen);
 std::string abholungen_csv(const std::vector<Glycerinabholung>& abholungen,
                            std::optional<double> dichte);
 
-// A delivery of oil (litres), methanol or catalyst (kg).
-struct Lieferungszeile {
-    std::string datum; // JJJJ-MM-TT
-    int stoff = 0;     // 0 oil, 1 methanol, 2 catalyst
-    double menge = 0;
-    std::string lieferant;
-};
-std::string lieferungen_csv(const std::vector<Lieferungszeile>& lieferungen);
+// The deliveries of oil (litres), methanol and catalyst (kg).
+std::string lieferungen_csv(const std::vector<Lieferung>& lieferungen);
 
 // ---- the year's overview -----------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "journal/Journalexport.h"
 
 #include "journal/Chargenbuch.h"
+#include "journal/Grenzwertbuch.h"
+#include "journal/Lagerbuch.h"
 #include "pfade/pfadtext.h"
 #include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
@@ -10,8 +12,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -80,86 +80,40 @@ std::optional<std::vector<Charge>> Journalexport::chargen() {
 
 std::optional<std::vector<Glycerinabholung>> Journalexport::abholungen() {
     m_fehler.clear();
-    std::vector<Glycerinabholung> liste;
-    if (m_buch.version() < 4)
-        return liste;
-    const bool gelesen = m_buch.lesen(
-        [&](QSqlQuery& q) -> std::optional<QString> {
-            if (!q.exec(QStringLiteral(
-                    "SELECT datum, masse_kg, abholer FROM abholung ORDER BY datum, id")))
-                return sqlite_grund(q.lastError().nativeErrorCode().toInt());
-            while (q.next())
-                liste.push_back({q.value(0).toString().toStdString(), q.value(1).toDouble(),
-                                 q.value(2).toString().toStdString()});
-            return std::nullopt;
-        },
-        QStringLiteral("Die Abholungen können nicht gelesen werden."));
-    if (!gelesen) {
-        m_fehler = m_buch.fehler();
+    Lagerbuch lager(m_buch);
+    const std::optional<std::vector<Lagerbuch::Abholeintrag>> eintraege = lager.abholungen();
+    if (!eintraege) {
+        m_fehler = lager.fehler();
         return std::nullopt;
     }
+    // The store lists the newest first; the export the oldest.
+    std::vector<Glycerinabholung> liste;
+    for (auto e = eintraege->rbegin(); e != eintraege->rend(); ++e)
+        liste.push_back(e->abholung);
     return liste;
 }
 
-std::optional<std::vector<Lieferungszeile>> Journalexport::lieferungen() {
+std::optional<std::vector<Lieferung>> Journalexport::lieferungen() {
     m_fehler.clear();
-    std::vector<Lieferungszeile> liste;
-    if (m_buch.version() < 4)
-        return liste;
-    const bool gelesen = m_buch.lesen(
-        [&](QSqlQuery& q) -> std::optional<QString> {
-            if (!q.exec(QStringLiteral("SELECT datum, stoff, menge, lieferant FROM lieferung "
-                                       "ORDER BY datum, id")))
-                return sqlite_grund(q.lastError().nativeErrorCode().toInt());
-            while (q.next())
-                liste.push_back({q.value(0).toString().toStdString(), q.value(1).toInt(),
-                                 q.value(2).toDouble(), q.value(3).toString().toStdString()});
-            return std::nullopt;
-        },
-        QStringLiteral("Die Lieferungen können nicht gelesen werden."));
-    if (!gelesen) {
-        m_fehler = m_buch.fehler();
+    Lagerbuch lager(m_buch);
+    const std::optional<std::vector<Lagerbuch::Liefereintrag>> eintraege = lager.lieferungen();
+    if (!eintraege) {
+        m_fehler = lager.fehler();
         return std::nullopt;
     }
+    std::vector<Lieferung> liste;
+    for (auto e = eintraege->rbegin(); e != eintraege->rend(); ++e)
+        liste.push_back(e->lieferung);
     return liste;
 }
 
 std::optional<Grenzwerte> Journalexport::grenzwerte() {
     m_fehler.clear();
-    Grenzwerte g;
-    if (m_buch.version() < 4)
-        return g;
-    const bool gelesen = m_buch.lesen(
-        [&](QSqlQuery& q) -> std::optional<QString> {
-            if (!q.exec(QStringLiteral("SELECT art, wert FROM grenzwert")))
-                return sqlite_grund(q.lastError().nativeErrorCode().toInt());
-            while (q.next()) {
-                const double wert = q.value(1).toDouble();
-                switch (static_cast<Grenze>(q.value(0).toInt())) {
-                case Grenze::seife:
-                    g.seife_ppm = wert;
-                    break;
-                case Grenze::ausfall:
-                    g.ausfall_ml = wert;
-                    break;
-                case Grenze::waschbild:
-                    // The number of the worst wash water accepted.
-                    if (wert >= 0 && wert <= 2)
-                        g.waschbild = static_cast<Waschbild>(static_cast<int>(wert));
-                    break;
-                case Grenze::ausbeute:
-                    g.ausbeute_prozent = wert;
-                    break;
-                }
-            }
-            return std::nullopt;
-        },
-        QStringLiteral("Die Grenzwerte können nicht gelesen werden."));
-    if (!gelesen) {
-        m_fehler = m_buch.fehler();
-        return std::nullopt;
-    }
-    return g;
+    Grenzwertbuch buch(m_buch);
+    std::optional<Grenzwerte> grenzen = buch.lesen();
+    if (!grenzen)
+        m_fehler = buch.fehler();
+    return grenzen;
 }
 
 bool Journalexport::schreiben(const fs::path& ziel, const std::string& bytes) {
@@ -186,7 +140,7 @@ std::optional<std::vector<fs::path>> Journalexport::csvSchreiben(const fs::path&
     const std::optional<std::vector<Glycerinabholung>> abgeholt = abholungen();
     if (!abgeholt)
         return std::nullopt;
-    const std::optional<std::vector<Lieferungszeile>> geliefert = lieferungen();
+    const std::optional<std::vector<Lieferung>> geliefert = lieferungen();
     if (!geliefert)
         return std::nullopt;
     auto daneben = [&](const char* teil) {

@@ -23,9 +23,10 @@ public:
     // Every batch, oldest first (by date, then as they were created); nothing when the journal
     // cannot be read (fehler() says why).
     std::optional<std::vector<Charge>> chargen();
-    // The pick-ups and the deliveries, oldest first; empty for a journal of an older schema.
+    // The pick-ups and the deliveries (read through Lagerbuch), oldest first; empty for a
+    // journal of an older schema.
     std::optional<std::vector<Glycerinabholung>> abholungen();
-    std::optional<std::vector<Lieferungszeile>> lieferungen();
+    std::optional<std::vector<Lieferung>> lieferungen();
     // The limits set; none set in a journal of an older schema.
     std::optional<Grenzwerte> grenzwerte();
 

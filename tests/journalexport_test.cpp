@@ -97,9 +97,9 @@ TEST(Journalexport, AbholungenMitUndOhneDichte) {
 }
 
 TEST(Journalexport, Lieferungen) {
-    EXPECT_EQ(lieferungen_csv({{"2026-02-01", 0, 5000, "Ölmühle Weber"},
-                               {"2026-02-03", 1, 200, "Chemie AG"},
-                               {"2026-02-03", 2, 25.5, ""}}),
+    EXPECT_EQ(lieferungen_csv({{"2026-02-01", Stoff::oel, 5000, "Ölmühle Weber"},
+                               {"2026-02-03", Stoff::methanol, 200, "Chemie AG"},
+                               {"2026-02-03", Stoff::katalysator, 25.5, ""}}),
               bom + "Datum;Stoff;Menge;Einheit;Lieferant\r\n"
                     "01.02.2026;Öl;5000;l;Ölmühle Weber\r\n"
                     "03.02.2026;Methanol;200;kg;Chemie AG\r\n"
