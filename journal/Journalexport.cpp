@@ -3,6 +3,7 @@
 #include "journal/Chargenbuch.h"
 #include "journal/Grenzwertbuch.h"
 #include "journal/Lagerbuch.h"
+#include "journal/seitendruck.h"
 #include "pfade/pfadtext.h"
 #include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
@@ -203,35 +204,13 @@ void Journalexport::uebersicht_ausgeben(const Jahresuebersicht& uebersicht,
         QStringLiteral("h1 { font-size: 14pt; } th { background-color: #e8e8e8; }"));
     dokument.setDocumentMargin(0);
 
-    QFont fussschrift = schrift;
-    fussschrift.setPointSizeF(8);
-    const QFontMetricsF fussmass(fussschrift, &geraet);
-    const qreal breite = geraet.width();
-    const qreal fuss = fussmass.height() * 2;
-    const qreal seitenhoehe = geraet.height() - fuss;
-    dokument.setPageSize(QSizeF(breite, seitenhoehe));
-    dokument.setHtml(uebersicht_html(uebersicht));
-
-    const int seiten = dokument.pageCount();
-    for (int seite = 0; seite < seiten; ++seite) {
-        if (seite > 0)
-            geraet.newPage();
-        maler.save();
-        const QRectF ausschnitt(0, seite * seitenhoehe, breite, seitenhoehe);
-        maler.translate(0, -ausschnitt.top());
-        maler.setClipRect(ausschnitt);
-        QAbstractTextDocumentLayout::PaintContext kontext;
-        kontext.clip = ausschnitt;
-        kontext.palette.setColor(QPalette::Text, Qt::black);
-        dokument.documentLayout()->draw(&maler, kontext);
-        maler.restore();
-        maler.setFont(fussschrift);
-        maler.setPen(Qt::black);
-        maler.drawText(QRectF(0, seitenhoehe, breite, fuss), Qt::AlignRight | Qt::AlignBottom,
-                       QStringLiteral("Jahresübersicht %1 – Seite %2 von %3")
-                           .arg(uebersicht.jahr)
-                           .arg(seite + 1)
-                           .arg(seiten));
-    }
-    maler.end();
+    seiten_drucken(
+        dokument, geraet, maler, schrift,
+        [&](QTextDocument& d) { d.setHtml(uebersicht_html(uebersicht)); },
+        [&](int seite, int seiten) {
+            return QStringLiteral("Jahresübersicht %1 – Seite %2 von %3")
+                .arg(uebersicht.jahr)
+                .arg(seite)
+                .arg(seiten);
+        });
 }

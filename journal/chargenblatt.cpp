@@ -1,6 +1,7 @@
 #include "journal/chargenblatt.h"
 
 #include "journal/Chargenanzeige.h"
+#include "journal/seitendruck.h"
 #include "numbers/zahlen.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -353,36 +354,16 @@ void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswer
     dokument.setDocumentMargin(0);
 
     // Each page: the document's part, and below it a line with the batch and the page.
-    QFont fussschrift = schrift;
-    fussschrift.setPointSizeF(8);
-    const QFontMetricsF fussmass(fussschrift, &geraet);
-    const qreal breite = geraet.width();
-    const qreal fuss = fussmass.height() * 2;
-    const qreal seitenhoehe = geraet.height() - fuss;
-    dokument.setPageSize(QSizeF(breite, seitenhoehe));
-    dokument.setHtml(chargenblatt_html(charge, auswertung));
-    unterschrift_bei_den_zahlen(dokument);
-
-    const int seiten = dokument.pageCount();
-    for (int seite = 0; seite < seiten; ++seite) {
-        if (seite > 0)
-            geraet.newPage();
-        maler.save();
-        const QRectF ausschnitt(0, seite * seitenhoehe, breite, seitenhoehe);
-        maler.translate(0, -ausschnitt.top());
-        maler.setClipRect(ausschnitt);
-        QAbstractTextDocumentLayout::PaintContext kontext;
-        kontext.clip = ausschnitt;
-        kontext.palette.setColor(QPalette::Text, Qt::black);
-        dokument.documentLayout()->draw(&maler, kontext);
-        maler.restore();
-        maler.setFont(fussschrift);
-        maler.setPen(Qt::black);
-        maler.drawText(QRectF(0, seitenhoehe, breite, fuss), Qt::AlignRight | Qt::AlignBottom,
-                       QStringLiteral("Charge %1 – Seite %2 von %3")
-                           .arg(QString::fromStdString(charge.nummer))
-                           .arg(seite + 1)
-                           .arg(seiten));
-    }
-    maler.end();
+    seiten_drucken(
+        dokument, geraet, maler, schrift,
+        [&](QTextDocument& d) {
+            d.setHtml(chargenblatt_html(charge, auswertung));
+            unterschrift_bei_den_zahlen(d);
+        },
+        [&](int seite, int seiten) {
+            return QStringLiteral("Charge %1 – Seite %2 von %3")
+                .arg(QString::fromStdString(charge.nummer))
+                .arg(seite)
+                .arg(seiten);
+        });
 }
