@@ -279,13 +279,6 @@ int sqlite_code(const QSqlError& fehler) {
     return ok ? (code & 0xff) : -1;
 }
 
-QString grund_von(const QSqlError& fehler) {
-    const int code = sqlite_code(fehler);
-    if (code == -1)
-        return QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
-    return sqlite_grund(code);
-}
-
 // Whether the tables of a journal, with every column this program reads and writes, are in
 // the database; the error of the first one that is not.
 std::optional<QSqlError> tabellen_fehlen(const QSqlDatabase& db, int version) {
@@ -386,6 +379,13 @@ QString sqlite_grund(int code) {
     }
 }
 
+QString sqlite_grund(const QSqlError& fehler) {
+    const int code = sqlite_code(fehler);
+    if (code == -1)
+        return QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
+    return sqlite_grund(code);
+}
+
 Chargenbuch::Chargenbuch(const fs::path& ordner, std::chrono::milliseconds wartezeit)
     : m_datei(ordner / dateiname)
     , m_verbindung(neuer_verbindungsname())
@@ -466,7 +466,7 @@ bool Chargenbuch::pruefungAbschliessen() {
         } else {
             m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. "
                                                "%2 Sie bleibt unverändert.")
-                                    .arg(pfadtext(m_datei), grund_von(fehler));
+                                    .arg(pfadtext(m_datei), sqlite_grund(fehler));
             m_erneut = true;
         }
         return false;
@@ -535,7 +535,7 @@ bool Chargenbuch::pruefen() {
         auto voruebergehend = [&](const QSqlError& fehler) {
             m_zustandsmeldung = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. "
                                                "%2 Sie bleibt unverändert.")
-                                    .arg(pfadtext(m_datei), grund_von(fehler));
+                                    .arg(pfadtext(m_datei), sqlite_grund(fehler));
             m_erneut = true;
         };
         if (!db.isValid()) {
@@ -626,7 +626,7 @@ bool Chargenbuch::oeffnen() {
     }
     auto nicht_geoeffnet = [&](const QSqlError& fehler) {
         m_zustandsmeldung = QStringLiteral("Das Chargenbuch '%1' kann nicht geöffnet werden. %2")
-                                .arg(pfadtext(m_datei), grund_von(fehler));
+                                .arg(pfadtext(m_datei), sqlite_grund(fehler));
         m_erneut = true;
         return false;
     };
@@ -687,11 +687,11 @@ std::optional<QString> Chargenbuch::einrichten() {
                q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
     };
     if (!q.exec(QStringLiteral("PRAGMA journal_mode")))
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     if (!wal()) {
         q.finish();
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-            return grund_von(q.lastError());
+            return sqlite_grund(q.lastError());
         if (!wal())
             return QStringLiteral("Die Datei kann nicht in die Schreibweise mit "
                                   "Vorschreibprotokoll (WAL) gebracht werden.");
@@ -717,18 +717,18 @@ std::optional<QString> Chargenbuch::migrieren() {
         return v;
     };
     auto fehlgeschlagen = [&](const QSqlError& fehler) {
-        const QString grund = grund_von(fehler);
+        const QString grund = sqlite_grund(fehler);
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return grund;
     };
     std::optional<int> stand = version();
     if (!stand)
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     if (*stand == schemaversion)
         return std::nullopt;
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     // Another program may have set it up in the meantime.
     stand = version();
     if (!stand)
@@ -874,15 +874,18 @@ const std::vector<Spalte>& spalten() {
         stufenspalte<&Charge::zweite, &Umesterung::kat>("zweite_kat"),
         stufenspalte<&Charge::zweite, &Umesterung::methabsolout>("zweite_methabsolout"),
         stufenspalte<&Charge::zweite, &Umesterung::kohabsolout>("zweite_kohabsolout"),
-        ab_version(artspalte<Katalysator, &Charge::katalysator, 2>("katalysator"), 4),
-        ab_version(zahlspalte<&Charge::ausfall_ml>("ausfall_ml"), 4),
-        ab_version(waschbildspalte<&Charge::waschbild>("waschbild"), 4),
-        ab_version(textspalte<&Charge::pruefnotizen>("pruefnotizen"), 4),
-        ab_version(zahlspalte<&Charge::kraftstoff_liter>("kraftstoff_liter"), 4),
-        ab_version(preisspalte<Kostenart::oel>("preis_oel"), 4),
-        ab_version(preisspalte<Kostenart::methanol>("preis_methanol"), 4),
-        ab_version(preisspalte<Kostenart::katalysator>("preis_katalysator"), 4),
-        ab_version(preisspalte<Kostenart::energie>("preis_energie"), 4),
+        ab_version(artspalte<Katalysator, &Charge::katalysator, 2>("katalysator"),
+                   Chargenbuch::kraftstoff_ab),
+        ab_version(zahlspalte<&Charge::ausfall_ml>("ausfall_ml"), Chargenbuch::kraftstoff_ab),
+        ab_version(waschbildspalte<&Charge::waschbild>("waschbild"), Chargenbuch::kraftstoff_ab),
+        ab_version(textspalte<&Charge::pruefnotizen>("pruefnotizen"), Chargenbuch::kraftstoff_ab),
+        ab_version(zahlspalte<&Charge::kraftstoff_liter>("kraftstoff_liter"),
+                   Chargenbuch::kraftstoff_ab),
+        ab_version(preisspalte<Kostenart::oel>("preis_oel"), Chargenbuch::kraftstoff_ab),
+        ab_version(preisspalte<Kostenart::methanol>("preis_methanol"), Chargenbuch::kraftstoff_ab),
+        ab_version(preisspalte<Kostenart::katalysator>("preis_katalysator"),
+                   Chargenbuch::kraftstoff_ab),
+        ab_version(preisspalte<Kostenart::energie>("preis_energie"), Chargenbuch::kraftstoff_ab),
     };
     return alle;
 }
@@ -945,7 +948,7 @@ std::optional<QString> nummer_frei(QSqlQuery& q, const Charge& charge) {
     q.bindValue(QStringLiteral(":nummer"), als_text(charge.nummer));
     q.bindValue(QStringLiteral(":id"), charge.id);
     if (!q.exec())
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     const bool vergeben = q.next();
     q.finish();
     if (vergeben)
@@ -963,7 +966,7 @@ std::optional<QString> charge_schreiben(QSqlQuery& q, Charge& charge) {
     if (!neu)
         q.bindValue(QStringLiteral(":id"), charge.id);
     if (!q.exec())
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     if (!neu && q.numRowsAffected() != 1)
         return QStringLiteral("Die Charge ist nicht mehr im Chargenbuch.");
     if (neu)
@@ -976,7 +979,7 @@ std::optional<QString> seifentitrationen_schreiben(QSqlQuery& q, const Charge& c
     q.prepare(QStringLiteral("DELETE FROM seifentitration WHERE charge_id = :id"));
     q.bindValue(QStringLiteral(":id"), charge.id);
     if (!q.exec())
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     for (std::size_t i = 0; i < charge.seife.size(); ++i) {
         const Seifentitration& t = charge.seife[i];
         q.prepare(QStringLiteral(
@@ -988,7 +991,7 @@ std::optional<QString> seifentitrationen_schreiben(QSqlQuery& q, const Charge& c
         q.bindValue(QStringLiteral(":normalitaet"), t.normalitaet);
         q.bindValue(QStringLiteral(":menge"), t.menge);
         if (!q.exec())
-            return grund_von(q.lastError());
+            return sqlite_grund(q.lastError());
     }
     return std::nullopt;
 }
@@ -998,7 +1001,7 @@ std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge)
     q.prepare(QStringLiteral("DELETE FROM titration WHERE charge_id = :id"));
     q.bindValue(QStringLiteral(":id"), charge.id);
     if (!q.exec())
-        return grund_von(q.lastError());
+        return sqlite_grund(q.lastError());
     for (const auto& [art, liste] :
          {std::pair{&ffa_titration, &charge.ffa}, std::pair{&kat_titration, &charge.kat}}) {
         for (std::size_t i = 0; i < liste->size(); ++i) {
@@ -1017,7 +1020,7 @@ std::optional<QString> titrationen_schreiben(QSqlQuery& q, const Charge& charge)
                         art->formel(t.einwaage, t.normalitaet, t.menge));
             q.bindValue(QStringLiteral(":logsatz"), als_text(t.logsatz));
             if (!q.exec())
-                return grund_von(q.lastError());
+                return sqlite_grund(q.lastError());
         }
     }
     return std::nullopt;
@@ -1196,10 +1199,10 @@ bool Chargenbuch::aendern(const Schritt& schritt, const QString& was) {
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fehlschlag(grund_von(q.lastError()));
+        return fehlschlag(sqlite_grund(q.lastError()));
     std::optional<QString> grund = schritt(q);
     if (!grund && !q.exec(QStringLiteral("COMMIT")))
-        grund = grund_von(q.lastError());
+        grund = sqlite_grund(q.lastError());
     if (grund) {
         // Nothing of the change stays half-written.
         q.finish();
@@ -1228,7 +1231,7 @@ bool Chargenbuch::lesen(const Schritt& schritt, const QString& was) {
     {
         QSqlQuery anfang(db);
         if (!anfang.exec(QStringLiteral("BEGIN"))) {
-            m_fehler = QStringLiteral("%1 %2").arg(was, grund_von(anfang.lastError()));
+            m_fehler = QStringLiteral("%1 %2").arg(was, sqlite_grund(anfang.lastError()));
             return false;
         }
     }
@@ -1288,7 +1291,7 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
     {
         QSqlQuery anfang(db);
         if (!anfang.exec(QStringLiteral("BEGIN")))
-            return lesefehler(grund_von(anfang.lastError()));
+            return lesefehler(sqlite_grund(anfang.lastError()));
     }
     struct Ende {
         QSqlDatabase& db;
@@ -1299,7 +1302,7 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
     q.prepare(lesen_sql(m_version));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return lesefehler(grund_von(q.lastError()));
+        return lesefehler(sqlite_grund(q.lastError()));
     if (!q.next())
         return lesefehler(QStringLiteral("Es gibt sie nicht mehr."));
     Charge c;
@@ -1314,7 +1317,7 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
             .arg(hat_logsaetze(q) ? QStringLiteral("logsatz") : QStringLiteral("'' AS logsatz")));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return lesefehler(grund_von(q.lastError()));
+        return lesefehler(sqlite_grund(q.lastError()));
     while (q.next()) {
         const Titrationseingabe t{q.value(QStringLiteral("einwaage")).toDouble(),
                                   q.value(QStringLiteral("normalitaet")).toDouble(),
@@ -1325,13 +1328,13 @@ std::optional<Charge> Chargenbuch::laden(long long id) {
         (ffa ? c.ffa : c.kat).push_back(t);
     }
     q.finish();
-    if (m_version < 4)
+    if (m_version < kraftstoff_ab)
         return c;
     q.prepare(QStringLiteral("SELECT einwaage, normalitaet, menge FROM seifentitration "
                              "WHERE charge_id = :id ORDER BY position"));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return lesefehler(grund_von(q.lastError()));
+        return lesefehler(sqlite_grund(q.lastError()));
     while (q.next())
         c.seife.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()});
     return c;
@@ -1350,7 +1353,7 @@ std::optional<std::vector<Chargenzeile>> Chargenbuch::liste() {
     q.bindValue(QStringLiteral(":art"), QString::fromLatin1(ffa_titration.kuerzel));
     if (!q.exec()) {
         m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
-                       .arg(grund_von(q.lastError()));
+                       .arg(sqlite_grund(q.lastError()));
         return std::nullopt;
     }
     // One row per titration of a batch (or one without any): the FFA mean is made of the
@@ -1393,7 +1396,7 @@ Chargenbuch::zeilenLesen(const QString& sql, const std::vector<std::pair<QString
         q.bindValue(name, wert);
     if (!q.exec()) {
         m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
-                       .arg(grund_von(q.lastError()));
+                       .arg(sqlite_grund(q.lastError()));
         return std::nullopt;
     }
     // One row per titration of a batch (or one without any), a batch's FFA results before
@@ -1430,17 +1433,17 @@ Chargenbuch::zeilenLesen(const QString& sql, const std::vector<std::pair<QString
     }
     if (q.lastError().isValid()) {
         m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
-                       .arg(grund_von(q.lastError()));
+                       .arg(sqlite_grund(q.lastError()));
         return std::nullopt;
     }
     abschliessen();
     q.finish();
     // An older journal that could not be brought up to date holds no fuel.
-    if (m_version >= 4)
+    if (m_version >= kraftstoff_ab)
         if (const std::optional<QSqlError> fehler =
                 kraftstoff_eintragen(QSqlDatabase::database(m_verbindung, false), zeilen)) {
             m_fehler = QStringLiteral("Die Liste der Chargen kann nicht gelesen werden. %1")
-                           .arg(grund_von(*fehler));
+                           .arg(sqlite_grund(*fehler));
             return std::nullopt;
         }
     return zeilen;
@@ -1491,7 +1494,7 @@ std::optional<std::string> Chargenbuch::naechsteNummer(int jahr) {
         q.bindValue(QStringLiteral(":bis"), praefix.chopped(1) + QLatin1Char('.'));
         if (!q.exec()) {
             m_fehler = QStringLiteral("Die Chargennummern können nicht gelesen werden. %1")
-                           .arg(grund_von(q.lastError()));
+                           .arg(sqlite_grund(q.lastError()));
             return std::nullopt;
         }
         while (q.next())
@@ -1518,7 +1521,7 @@ bool Chargenbuch::loeschen(long long id) {
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fehlgeschlagen(grund_von(q.lastError()));
+        return fehlgeschlagen(sqlite_grund(q.lastError()));
     // The titrations first, by name: the batch and its titrations go in one transaction also
     // where a connection has foreign keys switched off.
     std::optional<QString> grund;
@@ -1527,14 +1530,14 @@ bool Chargenbuch::loeschen(long long id) {
         q.prepare(QString::fromLatin1(sql));
         q.bindValue(QStringLiteral(":id"), id);
         if (!q.exec()) {
-            grund = grund_von(q.lastError());
+            grund = sqlite_grund(q.lastError());
             break;
         }
     }
     if (!grund && q.numRowsAffected() != 1)
         grund = QStringLiteral("Die Charge ist nicht mehr im Chargenbuch.");
     if (!grund && !q.exec(QStringLiteral("COMMIT")))
-        grund = grund_von(q.lastError());
+        grund = sqlite_grund(q.lastError());
     if (grund) {
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -1554,7 +1557,7 @@ bool Chargenbuch::merkmaleEintragen(std::vector<Chargenzeile>& zeilen) {
     if (!q.exec(QStringLiteral("SELECT charge_id, art, ergebnis FROM titration "
                                "ORDER BY charge_id, art, position"))) {
         m_fehler = QStringLiteral("Die Titrationen der Chargen können nicht gelesen werden. %1")
-                       .arg(grund_von(q.lastError()));
+                       .arg(sqlite_grund(q.lastError()));
         return false;
     }
     std::map<long long, Chargenzeile*> nach_id;

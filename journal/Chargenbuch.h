@@ -48,10 +48,13 @@ struct Logverweis {
 };
 
 struct Titrationsart;
+class QSqlError;
 class QSqlQuery;
 
 // Why SQLite refused, in German, for one of its result codes (primary or extended).
 QString sqlite_grund(int code);
+// Why a query failed, in German, from the error Qt reports for it.
+QString sqlite_grund(const QSqlError& fehler);
 
 // The file as a "file:" URI for SQLite (for a connection opened with QSQLITE_OPEN_URI), its
 // bytes kept whatever the folder is called; parameter, when given, follows a "?".
@@ -83,6 +86,10 @@ public:
     // or busy). A step that adds a table or a column the queries need raises it; the log
     // records of step 3 are read as absent from an older journal.
     static constexpr int lesbar_ab = 1;
+    // The schema version that holds the way from oil to fuel: a batch's tests, fuel and prices,
+    // the price list, the limits, the pick-ups and the deliveries. An older journal that could
+    // not be brought up to date has none of them.
+    static constexpr int kraftstoff_ab = 4;
 
     // How long a save waits for another program's write to end before it says the file is in
     // use. It runs on the window's thread, so it is short.

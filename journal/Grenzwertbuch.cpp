@@ -10,16 +10,6 @@
 
 namespace {
 
-// The schema version that holds the limits.
-constexpr int grenzwerte_seit = 4;
-
-QString grund(const QSqlError& fehler) {
-    bool ok = false;
-    const int code = fehler.nativeErrorCode().toInt(&ok);
-    return ok ? sqlite_grund(code & 0xff)
-              : QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
-}
-
 // The rows of the limits that are set: Grenze and value (a wash water by its number).
 std::vector<std::pair<Grenze, double>> zeilen(const Grenzwerte& g) {
     std::vector<std::pair<Grenze, double>> z;
@@ -42,12 +32,12 @@ Grenzwertbuch::Grenzwertbuch(Chargenbuch& buch)
 std::optional<Grenzwerte> Grenzwertbuch::lesen() {
     m_fehler.clear();
     Grenzwerte g;
-    if (m_buch.offen() && m_buch.version() < grenzwerte_seit)
+    if (m_buch.offen() && m_buch.version() < Chargenbuch::kraftstoff_ab)
         return g;
     const bool gelesen = m_buch.lesen(
         [&](QSqlQuery& q) -> std::optional<QString> {
             if (!q.exec(QStringLiteral("SELECT art, wert FROM grenzwert")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next()) {
                 const double wert = q.value(1).toDouble();
                 if (!std::isfinite(wert) || wert < 0)
@@ -91,13 +81,13 @@ bool Grenzwertbuch::speichern(const Grenzwerte& grenzen) {
     const bool geschrieben = m_buch.aendern(
         [&](QSqlQuery& q) -> std::optional<QString> {
             if (!q.exec(QStringLiteral("DELETE FROM grenzwert")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             q.prepare(QStringLiteral("INSERT INTO grenzwert (art, wert) VALUES (:art, :wert)"));
             for (const auto& [art, wert] : zeilen(grenzen)) {
                 q.bindValue(QStringLiteral(":art"), static_cast<int>(art));
                 q.bindValue(QStringLiteral(":wert"), wert);
                 if (!q.exec())
-                    return grund(q.lastError());
+                    return sqlite_grund(q.lastError());
             }
             return std::nullopt;
         },

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The schema version that added the tables abholung and lieferung.
-constexpr int lager_ab = 4;
-
-// Why SQLite refused a statement, in German.
-QString grund(const QSqlError& fehler) {
-    bool ok = false;
-    const int code = fehler.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        return QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
-    return sqlite_grund(code & 0xff);
-}
-
 std::optional<double> zahl_oder_nichts(const QVariant& v) {
     if (v.isNull())
         return std::nullopt;
@@ -43,7 +31,7 @@ Lagerbuch::Lagerbuch(Chargenbuch& buch)
     : m_buch(buch) {}
 
 bool Lagerbuch::hatLagertabellen() const {
-    return m_buch.version() >= lager_ab;
+    return m_buch.version() >= Chargenbuch::kraftstoff_ab;
 }
 
 std::optional<QString> Lagerbuch::nichtEintragbar() const {
@@ -73,7 +61,7 @@ std::optional<std::vector<Lagerbuch::Abholeintrag>> Lagerbuch::abholungen() {
                 return std::nullopt;
             if (!q.exec(QStringLiteral("SELECT id, datum, masse_kg, abholer FROM abholung "
                                        "ORDER BY datum DESC, id DESC")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next())
                 liste.push_back({q.value(0).toLongLong(),
                                  {q.value(1).toString().toStdString(), q.value(2).toDouble(),
@@ -110,7 +98,7 @@ std::optional<long long> Lagerbuch::abholungHinzufuegen(const Glycerinabholung& 
             q.bindValue(QStringLiteral(":masse"), abholung.masse_kg);
             q.bindValue(QStringLiteral(":abholer"), text_aus(ohne_rand(abholung.abholer)));
             if (!q.exec())
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             id = q.lastInsertId().toLongLong();
             return std::nullopt;
         },
@@ -122,35 +110,31 @@ std::optional<long long> Lagerbuch::abholungHinzufuegen(const Glycerinabholung& 
     return id;
 }
 
-namespace {
-
-// Deletes the row of the table; the reason when it fails or is no longer there.
-std::optional<QString> zeile_loeschen(QSqlQuery& q, const QString& tabelle, long long id,
-                                      const QString& fehlt) {
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(tabelle));
-    q.bindValue(QStringLiteral(":id"), id);
-    if (!q.exec())
-        return grund(q.lastError());
-    if (q.numRowsAffected() != 1)
-        return fehlt;
-    return std::nullopt;
+bool Lagerbuch::abholungLoeschen(long long id) {
+    return zeileLoeschen(QStringLiteral("abholung"), id,
+                         QStringLiteral("Die Abholung wurde nicht gelöscht."));
 }
 
-} // namespace
-
-bool Lagerbuch::abholungLoeschen(long long id) {
+// Deletes the row of the table in one transaction; false and fehler() (was and the reason)
+// when it fails or the row is no longer there.
+bool Lagerbuch::zeileLoeschen(const QString& tabelle, long long id, const QString& was) {
     m_fehler.clear();
-    const QString was = QStringLiteral("Die Abholung wurde nicht gelöscht.");
     if (const std::optional<QString> alt = zuAlt(was)) {
         m_fehler = *alt;
         return false;
     }
+    const QString fehlt = QStringLiteral("Sie ist nicht mehr im Chargenbuch.");
     const bool geloescht = m_buch.aendern(
         [&](QSqlQuery& q) -> std::optional<QString> {
             if (!hatLagertabellen())
-                return QStringLiteral("Sie ist nicht mehr im Chargenbuch.");
-            return zeile_loeschen(q, QStringLiteral("abholung"), id,
-                                  QStringLiteral("Sie ist nicht mehr im Chargenbuch."));
+                return fehlt;
+            q.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(tabelle));
+            q.bindValue(QStringLiteral(":id"), id);
+            if (!q.exec())
+                return sqlite_grund(q.lastError());
+            if (q.numRowsAffected() != 1)
+                return fehlt;
+            return std::nullopt;
         },
         was);
     if (!geloescht)
@@ -169,7 +153,7 @@ std::optional<std::vector<Lagerbuch::Liefereintrag>> Lagerbuch::lieferungen() {
                 return std::nullopt;
             if (!q.exec(QStringLiteral("SELECT id, datum, stoff, menge, lieferant FROM lieferung "
                                        "ORDER BY datum DESC, id DESC")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next()) {
                 // The table admits only the three materials.
                 const int stoff = q.value(2).toInt();
@@ -212,7 +196,7 @@ std::optional<long long> Lagerbuch::lieferungHinzufuegen(const Lieferung& liefer
             q.bindValue(QStringLiteral(":menge"), lieferung.menge);
             q.bindValue(QStringLiteral(":lieferant"), text_aus(ohne_rand(lieferung.lieferant)));
             if (!q.exec())
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             id = q.lastInsertId().toLongLong();
             return std::nullopt;
         },
@@ -225,23 +209,8 @@ std::optional<long long> Lagerbuch::lieferungHinzufuegen(const Lieferung& liefer
 }
 
 bool Lagerbuch::lieferungLoeschen(long long id) {
-    m_fehler.clear();
-    const QString was = QStringLiteral("Die Lieferung wurde nicht gelöscht.");
-    if (const std::optional<QString> alt = zuAlt(was)) {
-        m_fehler = *alt;
-        return false;
-    }
-    const bool geloescht = m_buch.aendern(
-        [&](QSqlQuery& q) -> std::optional<QString> {
-            if (!hatLagertabellen())
-                return QStringLiteral("Sie ist nicht mehr im Chargenbuch.");
-            return zeile_loeschen(q, QStringLiteral("lieferung"), id,
-                                  QStringLiteral("Sie ist nicht mehr im Chargenbuch."));
-        },
-        was);
-    if (!geloescht)
-        m_fehler = m_buch.fehler();
-    return geloescht;
+    return zeileLoeschen(QStringLiteral("lieferung"), id,
+                         QStringLiteral("Die Lieferung wurde nicht gelöscht."));
 }
 
 // ---- what the batches drained, used and titrated ------------------------------------------
@@ -252,7 +221,7 @@ std::optional<std::vector<std::optional<double>>> Lagerbuch::abgelassen() {
     const bool gelesen = m_buch.lesen(
         [&](QSqlQuery& q) -> std::optional<QString> {
             if (!q.exec(QStringLiteral("SELECT glycerin_kg FROM charge")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next())
                 werte.push_back(zahl_oder_nichts(q.value(0)));
             return std::nullopt;
@@ -273,7 +242,7 @@ std::optional<std::vector<Verbrauch>> Lagerbuch::verbraeuche() {
             // A stage is stored with all its quantities or none; its methanol tells which.
             if (!q.exec(QStringLiteral("SELECT oel_liter, erste_meth, erste_kat, zweite_meth, "
                                        "zweite_kat FROM charge ORDER BY datum, id")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next()) {
                 Charge c;
                 c.oel_liter = zahl_oder_nichts(q.value(0));
@@ -305,7 +274,7 @@ std::optional<std::vector<Oelprobe>> Lagerbuch::oelproben() {
                                      "ORDER BY c.id, t.position"));
             q.bindValue(QStringLiteral(":art"), QLatin1String(ffa_titration.kuerzel));
             if (!q.exec())
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             long long bisher = 0;
             while (q.next()) {
                 const long long id = q.value(0).toLongLong();

@@ -68,6 +68,7 @@ private:
     bool hatLagertabellen() const;
     // The refusal for an older journal, or nothing when it may take entries.
     std::optional<QString> zuAlt(const QString& was) const;
+    bool zeileLoeschen(const QString& tabelle, long long id, const QString& was);
 
     Chargenbuch& m_buch;
     QString m_fehler;

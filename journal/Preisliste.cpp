@@ -5,33 +5,19 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-// The schema version that holds the price list.
-constexpr int preise_seit = 4;
-
-QString grund(const QSqlError& fehler) {
-    bool ok = false;
-    const int code = fehler.nativeErrorCode().toInt(&ok);
-    return ok ? sqlite_grund(code & 0xff)
-              : QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
-}
-
-} // namespace
-
 Preisliste::Preisliste(Chargenbuch& buch)
     : m_buch(buch) {}
 
 std::optional<std::vector<Preisliste::Eintrag>> Preisliste::lesen() {
     m_fehler.clear();
     std::vector<Eintrag> liste;
-    if (m_buch.offen() && m_buch.version() < preise_seit)
+    if (m_buch.offen() && m_buch.version() < Chargenbuch::kraftstoff_ab)
         return liste;
     const bool gelesen = m_buch.lesen(
         [&](QSqlQuery& q) -> std::optional<QString> {
             if (!q.exec(QStringLiteral("SELECT id, art, ab, betrag FROM preis "
                                        "ORDER BY art, ab, id")))
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next()) {
                 const int art = q.value(1).toInt();
                 if (art < 0 || art >= static_cast<int>(kostenartanzahl))
@@ -77,7 +63,7 @@ bool Preisliste::schreiben(const QString& sql, long long id, const Preis* preis,
                 q.bindValue(QStringLiteral(":betrag"), preis->betrag);
             }
             if (!q.exec())
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             if (q.numRowsAffected() != 1)
                 return QStringLiteral("Der Eintrag ist nicht mehr in der Preisliste.");
             return std::nullopt;

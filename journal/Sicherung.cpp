@@ -25,14 +25,6 @@ QString verbindungsname() {
     return QStringLiteral("sicherung-%1").arg(++zaehler);
 }
 
-QString grund_von(const QSqlError& fehler) {
-    bool ok = false;
-    const int code = fehler.nativeErrorCode().toInt(&ok);
-    return ok ? sqlite_grund(code)
-              : QStringLiteral("Die Datenbank konnte die Anfrage nicht "
-                               "ausführen.");
-}
-
 // The name of the journal's copy while it is written and checked.
 fs::path unfertig(const fs::path& ordner) {
     return ordner / (std::string(gesicherte_datenbank) + ".neu");
@@ -58,7 +50,7 @@ std::optional<QString> Sicherung::pruefen(const fs::path& datei) {
         db.setDatabaseName(sqlite_uri(datei, QLatin1StringView("immutable=1")));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         if (!db.open()) {
-            grund = grund_von(db.lastError());
+            grund = sqlite_grund(db.lastError());
         } else {
             QSqlQuery q(db);
             auto zahl = [&](const char* sql) -> std::optional<long long> {
@@ -74,7 +66,7 @@ std::optional<QString> Sicherung::pruefen(const fs::path& datei) {
                               q.next() && q.value(0).toString() == QStringLiteral("ok") &&
                               !q.next();
             if (!kennung || !version)
-                grund = grund_von(q.lastError());
+                grund = sqlite_grund(q.lastError());
             else if (!heil)
                 grund = QStringLiteral("Die Kopie des Chargenbuchs ist beschädigt.");
             else if (*kennung != Chargenbuch::anwendungskennung || *version < 1 ||
@@ -119,7 +111,7 @@ std::optional<fs::path> Sicherung::anlegen(Chargenbuch& buch, const QString& dat
                         .arg(sqlite_uri(unfertig(*ziel))
                                  .replace(QLatin1Char('\''), QStringLiteral("''")))))
             return aufgeben(QStringLiteral("Das Chargenbuch konnte nicht kopiert werden. %1")
-                                .arg(grund_von(q.lastError())));
+                                .arg(sqlite_grund(q.lastError())));
     }
     if (const std::optional<QString> grund = pruefen(unfertig(*ziel)))
         return aufgeben(*grund);

@@ -16,16 +16,6 @@
 
 namespace {
 
-// The schema version whose batches hold their fuel and prices.
-constexpr int kosten_seit = 4;
-
-QString grund(const QSqlError& fehler) {
-    bool ok = false;
-    const int code = fehler.nativeErrorCode().toInt(&ok);
-    return ok ? sqlite_grund(code & 0xff)
-              : QStringLiteral("Die Datenbank konnte die Anfrage nicht ausführen.");
-}
-
 std::optional<double> zahl_oder_nichts(const QVariant& v) {
     return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
@@ -43,7 +33,7 @@ QDateEdit* datumsfeld(const QDate& datum, QWidget* eltern) {
 std::optional<std::vector<Chargenkosten>>
 Summendialog::kostenLesen(Chargenbuch& buch, const std::string& von, const std::string& bis) {
     std::vector<Chargenkosten> liste;
-    const bool mit_kosten = !buch.offen() || buch.version() >= kosten_seit;
+    const bool mit_kosten = !buch.offen() || buch.version() >= Chargenbuch::kraftstoff_ab;
     const QString sql =
         mit_kosten ? QStringLiteral("SELECT datum, oel_liter, erste_meth, erste_kat, zweite_meth, "
                                     "zweite_kat, kraftstoff_liter, preis_oel, preis_methanol, "
@@ -56,7 +46,7 @@ Summendialog::kostenLesen(Chargenbuch& buch, const std::string& von, const std::
             q.bindValue(QStringLiteral(":von"), QString::fromStdString(von));
             q.bindValue(QStringLiteral(":bis"), QString::fromStdString(bis));
             if (!q.exec())
-                return grund(q.lastError());
+                return sqlite_grund(q.lastError());
             while (q.next()) {
                 Chargenkosten k;
                 k.datum = q.value(0).toString().toStdString();
