@@ -8,10 +8,8 @@
 #include "settings/Dateisystem.h"
 #include "settings/dateizugriff.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
 
@@ -190,22 +188,8 @@ void Journalexport::uebersicht_ausgeben(const Jahresuebersicht& uebersicht,
                                         QPagedPaintDevice& geraet) {
     geraet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    QPainter maler;
-    if (!maler.begin(&geraet))
-        return;
-    QTextDocument dokument;
-    dokument.documentLayout()->setPaintDevice(&geraet);
-    QFont schrift(QStringLiteral("DejaVu Sans"));
-    schrift.setPointSizeF(8.5);
-    // No ligatures: "fi" stays two letters, for searching and copying from the PDF.
-    schrift.setStyleStrategy(QFont::PreferNoShaping);
-    dokument.setDefaultFont(schrift);
-    dokument.setDefaultStyleSheet(
-        QStringLiteral("h1 { font-size: 14pt; } th { background-color: #e8e8e8; }"));
-    dokument.setDocumentMargin(0);
-
     seiten_drucken(
-        dokument, geraet, maler, schrift,
+        geraet, 8.5, QStringLiteral("h1 { font-size: 14pt; } th { background-color: #e8e8e8; }"),
         [&](QTextDocument& d) { d.setHtml(uebersicht_html(uebersicht)); },
         [&](int seite, int seiten) {
             return QStringLiteral("Jahresübersicht %1 – Seite %2 von %3")

@@ -6,12 +6,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -335,27 +332,13 @@ void chargenblatt_ausgeben(const Charge& charge, const Chargenauswertung& auswer
                            QPagedPaintDevice& geraet) {
     geraet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
-    QPainter maler;
-    if (!maler.begin(&geraet))
-        return;
-    QTextDocument dokument;
-    // Laid out in the device's own pixels and fonts: the pages below are the pages printed.
-    dokument.documentLayout()->setPaintDevice(&geraet);
-    QFont schrift(QStringLiteral("DejaVu Sans"));
-    schrift.setPointSizeF(9);
-    // No ligatures: "fi" stays two letters, for searching and copying from the PDF.
-    schrift.setStyleStrategy(QFont::PreferNoShaping);
-    dokument.setDefaultFont(schrift);
-    dokument.setDefaultStyleSheet(
+    // Each page: the document's part, and below it a line with the batch and the page.
+    seiten_drucken(
+        geraet, 9,
         QStringLiteral("h1 { font-size: 15pt; margin-top: 0px; margin-bottom: 4px; } "
                        "h2 { font-size: 10.5pt; margin-top: 6px; margin-bottom: 2px; } "
                        "p { margin-top: 2px; margin-bottom: 2px; } "
-                       "th { background-color: #e8e8e8; font-size: 8pt; }"));
-    dokument.setDocumentMargin(0);
-
-    // Each page: the document's part, and below it a line with the batch and the page.
-    seiten_drucken(
-        dokument, geraet, maler, schrift,
+                       "th { background-color: #e8e8e8; font-size: 8pt; }"),
         [&](QTextDocument& d) {
             d.setHtml(chargenblatt_html(charge, auswertung));
             unterschrift_bei_den_zahlen(d);

@@ -8,9 +8,21 @@
 #include <QPalette>
 #include <QTextDocument>
 
-void seiten_drucken(QTextDocument& dokument, QPagedPaintDevice& geraet, QPainter& maler,
-                    const QFont& schrift, const std::function<void(QTextDocument&)>& fuellen,
+void seiten_drucken(QPagedPaintDevice& geraet, qreal punkte, const QString& stil,
+                    const std::function<void(QTextDocument&)>& fuellen,
                     const std::function<QString(int seite, int seiten)>& fusszeile) {
+    QPainter maler;
+    if (!maler.begin(&geraet))
+        return;
+    QTextDocument dokument;
+    dokument.documentLayout()->setPaintDevice(&geraet);
+    QFont schrift(QStringLiteral("DejaVu Sans"));
+    schrift.setPointSizeF(punkte);
+    schrift.setStyleStrategy(QFont::PreferNoShaping);
+    dokument.setDefaultFont(schrift);
+    dokument.setDefaultStyleSheet(stil);
+    dokument.setDocumentMargin(0);
+
     QFont fussschrift = schrift;
     fussschrift.setPointSizeF(8);
     const QFontMetricsF fussmass(fussschrift, &geraet);
