@@ -50,7 +50,9 @@ journal_pruefen() {
     xdotool key ctrl+a
     xdotool type --delay 10 "$csv"
     xdotool key Return
-    warten_bis "[ -s \"$csv\" ]" 100 || fehler "the history wrote no CSV"
+    # Up to 30 s: under the sanitizers, beside other tests on a busy machine, the export's
+    # dialog and file take longer than at a desk.
+    warten_bis "[ -s \"$csv\" ]" 300 || fehler "the history wrote no CSV"
     verschwinden_warten "$dialog"
     grep -q $';10;0,1;10;2,82\r$' "$csv" || fehler "the history does not list the titration: $(cat "$csv")"
     rm -f "$csv"
